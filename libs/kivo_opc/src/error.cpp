@@ -1,0 +1,195 @@
+#include "kivo_opc/error.h"
+
+#include <cstdint>
+
+#include <fmt/format.h>
+
+#include "kivo_base/panic.h"
+#include "text.h"
+
+namespace kivo_opc::detail {
+
+namespace {
+
+// Length of the valid UTF-8 sequence at `i`, or 0 when it is invalid; `bad` receives
+// the length of the maximal subpart to replace (at least 1).
+std::size_t utf8_sequence(std::string_view s, std::size_t i, char32_t& cp, std::size_t& bad) {
+  const auto b0 = static_cast<unsigned char>(s[i]);
+  bad = 1;
+  if (b0 < 0x80) {
+    cp = b0;
+    return 1;
+  }
+  std::size_t len = 0;
+  unsigned char lo = 0x80, hi = 0xBF;
+  if (b0 >= 0xC2 && b0 <= 0xDF) {
+    len = 2;
+    cp = b0 & 0x1F;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    len = 3;
+    cp = b0 & 0x0F;
+    if (b0 == 0xE0) lo = 0xA0;
+    if (b0 == 0xED) hi = 0x9F;  // no surrogates
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    len = 4;
+    cp = b0 & 0x07;
+    if (b0 == 0xF0) lo = 0x90;
+    if (b0 == 0xF4) hi = 0x8F;
+  } else {
+    return 0;
+  }
+  for (std::size_t k = 1; k < len; ++k) {
+    if (i + k >= s.size()) return 0;
+    const auto b = static_cast<unsigned char>(s[i + k]);
+    if (b < lo || b > hi) return 0;
+    lo = 0x80;
+    hi = 0xBF;
+    cp = (cp << 6) | (b & 0x3F);
+    bad = k + 1;
+  }
+  return len;
+}
+
+void append_utf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+// Characters that a name shown to the user must not carry raw: controls, separators
+// other than the plain space, invisible format characters, private use and noncharacters.
+bool is_printable(char32_t c) {
+  if (c < 0x20 || (c >= 0x7F && c <= 0xA0) || c == 0xAD) return false;
+  if (c == 0x1680 || (c >= 0x2000 && c <= 0x200F) || (c >= 0x2028 && c <= 0x202F)) return false;
+  if ((c >= 0x205F && c <= 0x206F) || c == 0x3000 || c == 0xFEFF) return false;
+  if ((c >= 0x0600 && c <= 0x0605) || c == 0x061C || c == 0x06DD || c == 0x070F || c == 0x180E) return false;
+  if ((c >= 0xE000 && c <= 0xF8FF) || (c >= 0xFFF9 && c <= 0xFFFB) || c >= 0xF0000) return false;
+  if ((c & 0xFFFE) == 0xFFFE || (c >= 0xFDD0 && c <= 0xFDEF)) return false;
+  return true;
+}
+
+}  // namespace
+
+std::string lossy_utf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    char32_t cp = 0;
+    std::size_t bad = 1;
+    if (const std::size_t len = utf8_sequence(bytes, i, cp, bad); len != 0) {
+      out.append(bytes.substr(i, len));
+      i += len;
+    } else {
+      out += "\xEF\xBF\xBD";
+      i += bad;
+    }
+  }
+  return out;
+}
+
+std::string quote_name(std::string_view name) {
+  const std::string text = lossy_utf8(name);
+  std::string out = "\"";
+  std::size_t i = 0;
+  while (i < text.size()) {
+    char32_t cp = 0;
+    std::size_t bad = 1;
+    const std::size_t len = utf8_sequence(text, i, cp, bad);  // never 0 after lossy_utf8
+    i += len == 0 ? bad : len;
+    switch (cp) {
+      case U'"': out += "\\\""; break;
+      case U'\\': out += "\\\\"; break;
+      case U'\n': out += "\\n"; break;
+      case U'\r': out += "\\r"; break;
+      case U'\t': out += "\\t"; break;
+      case U'\0': out += "\\0"; break;
+      default:
+        if (is_printable(cp)) {
+          append_utf8(out, cp);
+        } else {
+          out += fmt::format("\\u{{{:x}}}", static_cast<std::uint32_t>(cp));
+        }
+    }
+  }
+  out += '"';
+  return out;
+}
+
+}  // namespace kivo_opc::detail
+
+namespace kivo_opc::error {
+
+namespace {
+
+std::string hex32(std::uint32_t v) { return fmt::format("0x{:08x}", v); }
+
+std::string range(const ByteRange& r) { return fmt::format("({}, {})", r.start, r.end); }
+
+}  // namespace
+
+std::string OpcError::display_text() const {
+  using detail::quote_name;
+  switch (code()) {
+    case OpcErrc::Truncated: {
+      const auto& e = std::get<Truncated>(value);
+      return fmt::format("truncated: at={} need={} have={}", e.at, e.need, e.have);
+    }
+    case OpcErrc::NoEocd:
+      return "no end-of-central-directory record";
+    case OpcErrc::BadSignature: {
+      const auto& e = std::get<BadSignature>(value);
+      return fmt::format("bad signature at {}: expected {}, found {}", e.at, hex32(e.expected), hex32(e.found));
+    }
+    case OpcErrc::MultiDisk:
+      return "multi-disk zip not supported";
+    case OpcErrc::Zip64:
+      return fmt::format("zip64: {}", std::get<Zip64>(value).reason);
+    case OpcErrc::Overlap: {
+      const auto& e = std::get<Overlap>(value);
+      return fmt::format("overlapping segments {} and {}", range(e.a), range(e.b));
+    }
+    case OpcErrc::UnsupportedMethod: {
+      const auto& e = std::get<UnsupportedMethod>(value);
+      return fmt::format("unsupported compression method {} for entry {}", e.method, quote_name(e.entry));
+    }
+    case OpcErrc::Inflate:
+      return fmt::format("inflate failed for entry {}", quote_name(std::get<Inflate>(value).entry));
+    case OpcErrc::SizeMismatch: {
+      const auto& e = std::get<SizeMismatch>(value);
+      return fmt::format("size mismatch for {}: expected {}, actual {}", quote_name(e.entry), e.expected, e.actual);
+    }
+    case OpcErrc::CrcMismatch: {
+      const auto& e = std::get<CrcMismatch>(value);
+      return fmt::format("crc mismatch for {}: expected {}, actual {}", quote_name(e.entry), hex32(e.expected),
+                         hex32(e.actual));
+    }
+    case OpcErrc::PartNotFound:
+      return fmt::format("part not found: {}", quote_name(std::get<PartNotFound>(value).name));
+    case OpcErrc::Arithmetic:
+      return "offset arithmetic overflow";
+    case OpcErrc::SaveRefused: {
+      const auto& e = std::get<SaveRefused>(value);
+      return fmt::format("save refused for {}: {}", quote_name(e.entry), e.reason);
+    }
+    case OpcErrc::Xml: {
+      const auto& e = std::get<Xml>(value);
+      return fmt::format("xml error in {} at {}: {}", quote_name(e.part), e.at, e.message);
+    }
+  }
+  kivo::panicf("OpcError có mã không hợp lệ: {}", static_cast<int>(code()));
+}
+
+}  // namespace kivo_opc::error

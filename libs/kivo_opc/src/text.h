@@ -1,0 +1,17 @@
+// Text helpers shared by the error texts and the package layer.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kivo_opc::detail {
+
+/// UTF-8 text from arbitrary bytes, each maximal invalid sequence replaced by one U+FFFD.
+std::string lossy_utf8(std::string_view bytes);
+
+/// A name as error texts show it: in double quotes, with quote, backslash, newline,
+/// carriage return, tab and NUL escaped by a backslash and other non-printable
+/// characters as \u{hex}. The input is UTF-8 (see lossy_utf8).
+std::string quote_name(std::string_view utf8);
+
+}  // namespace kivo_opc::detail

@@ -1,0 +1,218 @@
+#include "kivo_sml/coerce.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+
+#include "kivo_sml/num.h"
+#include "kivo_sml/text_fmt.h"
+#include "unicode.h"
+
+namespace kivo_sml::calc::kivo::coerce {
+
+namespace err {
+CalcValue na() { return CalcValue::error("#N/A"); }
+CalcValue num() { return CalcValue::error("#NUM!"); }
+CalcValue name() { return CalcValue::error("#NAME?"); }
+CalcValue value() { return CalcValue::error("#VALUE!"); }
+CalcValue div_zero() { return CalcValue::error("#DIV/0!"); }
+CalcValue reference() { return CalcValue::error("#REF!"); }
+}  // namespace err
+
+namespace {
+
+std::string value_error() { return std::string(value_error_text); }
+
+// The decimal grammar: [sign] digits [sep digits] [(e|E) [sign] digits], digits on
+// at least one side of the separator. The separator is the point or, because this
+// program writes its own number texts with a decimal comma (to_text, TEXT, &), the
+// comma; at most one of them. No group separators, no inner spaces.
+std::optional<double> read_decimal(std::string_view s) {
+  std::string canon;
+  canon.reserve(s.size());
+  std::size_t i = 0;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) canon.push_back(s[i++]);
+  std::size_t int_digits = 0;
+  while (i < s.size() && s[i] >= '0' && s[i] <= '9') canon.push_back(s[i++]), ++int_digits;
+  std::size_t frac_digits = 0;
+  if (i < s.size() && (s[i] == '.' || s[i] == ',')) {
+    canon.push_back('.');
+    ++i;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') canon.push_back(s[i++]), ++frac_digits;
+  }
+  if (int_digits + frac_digits == 0) return std::nullopt;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    canon.push_back('e');
+    ++i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) canon.push_back(s[i++]);
+    std::size_t exp_digits = 0;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') canon.push_back(s[i++]), ++exp_digits;
+    if (exp_digits == 0) return std::nullopt;
+  }
+  if (i != s.size()) return std::nullopt;
+  return std::strtod(canon.c_str(), nullptr);
+}
+
+}  // namespace
+
+std::optional<double> text_as_number(std::string_view text) {
+  std::string_view t = uni::trim(text);
+  if (t.empty()) return std::nullopt;
+  std::optional<double> r;
+  if (t.back() == '%') {
+    auto x = read_decimal(uni::trim(t.substr(0, t.size() - 1)));
+    if (!x) return std::nullopt;
+    r = *x / 100.0;
+  } else {
+    bool alpha = false;
+    bool has_e = false;
+    for (std::size_t i = 0; i < t.size();) {
+      const char32_t c = uni::next_char(t, i);
+      if (c == 'e' || c == 'E') has_e = true;
+      if ((c < 0x80 && ((c | 0x20) >= 'a' && (c | 0x20) <= 'z')) || (c >= 0x80 && uni::is_alphabetic(c)))
+        alpha = true;
+    }
+    if (alpha && !has_e) return std::nullopt;
+    r = read_decimal(t);
+  }
+  if (!r || !std::isfinite(*r)) return std::nullopt;
+  return r;
+}
+
+std::expected<double, std::string> to_number(const CalcValue& v) {
+  switch (v.kind()) {
+    case CalcValue::Kind::Empty:
+      return 0.0;
+    case CalcValue::Kind::Number:
+      return v.get<CalcValue::Number>()->value;
+    case CalcValue::Kind::Text:
+      if (auto x = text_as_number(v.get<CalcValue::Text>()->text)) return *x;
+      return std::unexpected(value_error());
+    case CalcValue::Kind::Bool:
+      return v.get<CalcValue::Bool>()->value ? 1.0 : 0.0;
+    case CalcValue::Kind::Error:
+      return std::unexpected(v.get<CalcValue::Error>()->text);
+  }
+  return std::unexpected(value_error());
+}
+
+std::expected<std::string, std::string> to_text(const CalcValue& v) {
+  switch (v.kind()) {
+    case CalcValue::Kind::Empty:
+      return std::string();
+    case CalcValue::Kind::Number:
+      return text_fmt::general_text(v.get<CalcValue::Number>()->value, text_fmt::NumLocale{});
+    case CalcValue::Kind::Text:
+      return v.get<CalcValue::Text>()->text;
+    case CalcValue::Kind::Bool:
+      return std::string(v.get<CalcValue::Bool>()->value ? "TRUE" : "FALSE");
+    case CalcValue::Kind::Error:
+      return std::unexpected(v.get<CalcValue::Error>()->text);
+  }
+  return std::unexpected(value_error());
+}
+
+namespace {
+bool ascii_iequals(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x + 32);
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y + 32);
+    if (x != y) return false;
+  }
+  return true;
+}
+}  // namespace
+
+std::expected<bool, std::string> to_bool(const CalcValue& v) {
+  switch (v.kind()) {
+    case CalcValue::Kind::Empty:
+      return false;
+    case CalcValue::Kind::Number:
+      return v.get<CalcValue::Number>()->value != 0.0;
+    case CalcValue::Kind::Text: {
+      const std::string& t = v.get<CalcValue::Text>()->text;
+      if (ascii_iequals(t, "true")) return true;
+      if (ascii_iequals(t, "false")) return false;
+      return std::unexpected(value_error());
+    }
+    case CalcValue::Kind::Bool:
+      return v.get<CalcValue::Bool>()->value;
+    case CalcValue::Kind::Error:
+      return std::unexpected(v.get<CalcValue::Error>()->text);
+  }
+  return std::unexpected(value_error());
+}
+
+CalcValue text_checked(std::string t) {
+  if (t.size() > max_text_chars && uni::char_count(t) > max_text_chars) return err::value();
+  return CalcValue::text(std::move(t));
+}
+
+CalcValue number(double x) {
+  if (!std::isfinite(x)) return err::num();
+  if (std::fabs(x) < DBL_MIN) return CalcValue::number(0.0);
+  return CalcValue::number(x);
+}
+
+std::strong_ordering compare_text(std::string_view a, std::string_view b) {
+  const std::u32string ua = uni::to_upper_full(a);
+  const std::u32string ub = uni::to_upper_full(b);
+  const std::size_t n = std::min(ua.size(), ub.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    if (ua[i] != ub[i]) return ua[i] < ub[i] ? std::strong_ordering::less : std::strong_ordering::greater;
+  }
+  return ua.size() <=> ub.size();
+}
+
+namespace {
+
+int rank(CalcValue::Kind k) {
+  switch (k) {
+    case CalcValue::Kind::Number:
+      return 0;
+    case CalcValue::Kind::Text:
+      return 1;
+    default:
+      return 2;
+  }
+}
+
+CalcValue default_like(const CalcValue& other) {
+  switch (other.kind()) {
+    case CalcValue::Kind::Number:
+      return CalcValue::number(0.0);
+    case CalcValue::Kind::Text:
+      return CalcValue::text("");
+    default:
+      return CalcValue::boolean(false);
+  }
+}
+
+}  // namespace
+
+std::expected<std::strong_ordering, std::string> compare(const CalcValue& a0, const CalcValue& b0) {
+  if (a0.is_error()) return std::unexpected(a0.get<CalcValue::Error>()->text);
+  if (b0.is_error()) return std::unexpected(b0.get<CalcValue::Error>()->text);
+  if (a0.is_empty() && b0.is_empty()) return std::strong_ordering::equal;
+  const CalcValue a = a0.is_empty() ? default_like(b0) : a0;
+  const CalcValue b = b0.is_empty() ? default_like(a0) : b0;
+  const int ra = rank(a.kind()), rb = rank(b.kind());
+  if (ra != rb) return ra <=> rb;
+  switch (a.kind()) {
+    case CalcValue::Kind::Number: {
+      const double x = num::round_15_significant(a.get<CalcValue::Number>()->value);
+      const double y = num::round_15_significant(b.get<CalcValue::Number>()->value);
+      if (x < y) return std::strong_ordering::less;
+      if (x > y) return std::strong_ordering::greater;
+      return std::strong_ordering::equal;
+    }
+    case CalcValue::Kind::Text:
+      return compare_text(a.get<CalcValue::Text>()->text, b.get<CalcValue::Text>()->text);
+    default:
+      return a.get<CalcValue::Bool>()->value <=> b.get<CalcValue::Bool>()->value;
+  }
+}
+
+}  // namespace kivo_sml::calc::kivo::coerce

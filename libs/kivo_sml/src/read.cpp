@@ -1,0 +1,72 @@
+#include "kivo_sml/read.h"
+
+#include "unicode.h"
+
+namespace kivo_sml::read {
+
+using kivo_xmltree::NodeId;
+using kivo_xmltree::XmlTree;
+
+std::expected<XmlTree, SmlError> parse_part(std::string bytes, std::string_view part) {
+  if (bytes.size() > max_part_bytes) return std::unexpected(SmlError::too_large("xml part bytes", max_part_bytes, bytes.size()));
+  auto tree = XmlTree::parse(std::move(bytes));
+  if (!tree) return std::unexpected(SmlError(SmlError::Xml{std::string(part), tree.error().display_text()}));
+  return std::move(*tree);
+}
+
+bool is_named(const XmlTree& tree, NodeId elem, std::string_view name) {
+  auto tag = tree.read_tag(elem);
+  return tag && tag->local_name() == name;
+}
+
+std::optional<NodeId> first_child_named(const XmlTree& tree, NodeId elem, std::string_view name) {
+  for (const auto& c : tree.children(elem)) {
+    if (c.is_elem() && is_named(tree, c.node(), name)) return c.node();
+  }
+  return std::nullopt;
+}
+
+std::vector<NodeId> children_named(const XmlTree& tree, NodeId elem, std::string_view name) {
+  std::vector<NodeId> out;
+  for (const auto& c : tree.children(elem)) {
+    if (c.is_elem() && is_named(tree, c.node(), name)) out.push_back(c.node());
+  }
+  return out;
+}
+
+namespace {
+
+// Returns false once the output is full.
+bool collect(const XmlTree& tree, NodeId elem, std::string& out) {
+  for (const auto& c : tree.children(elem)) {
+    if (out.size() >= max_collected_text) return false;
+    if (c.is_elem()) {
+      auto tag = tree.read_tag(c.node());
+      if (tag && tag->local_name() == "rPh") continue;
+      if (!collect(tree, c.node(), out)) return false;
+    } else if (!c.raw) {
+      const std::string_view raw = tree.bytes(c.start, c.end);
+      constexpr std::string_view open = "<![CDATA[";
+      std::optional<std::string> text;
+      if (raw.starts_with(open) && raw.ends_with("]]>"))
+        text = std::string(raw.substr(open.size(), raw.size() - open.size() - 3));
+      else
+        text = kivo_xmltree::tree::unescape_value(raw);
+      if (!text) continue;
+      const std::size_t room = max_collected_text - out.size();
+      if (text->size() <= room) {
+        out += *text;
+      } else {
+        out.append(*text, 0, uni::utf8_floor(*text, room));
+        return false;
+      }
+    }
+  }
+  return out.size() < max_collected_text;
+}
+
+}  // namespace
+
+void collect_text(const XmlTree& tree, NodeId elem, std::string& out) { collect(tree, elem, out); }
+
+}  // namespace kivo_sml::read

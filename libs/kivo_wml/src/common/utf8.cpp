@@ -1,0 +1,86 @@
+#include "common/utf8.h"
+
+#include <cstdint>
+
+namespace kivo_wml::detail {
+
+namespace {
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
+/// Length of the valid sequence at `i`, or 0 with `bad` set to the length of the
+/// maximal invalid subpart to replace.
+std::size_t valid_len(std::string_view s, std::size_t i, std::size_t& bad) {
+  const auto b0 = static_cast<std::uint8_t>(s[i]);
+  if (b0 < 0x80) return 1;
+  std::size_t need = 0;
+  std::uint8_t lo = 0x80, hi = 0xBF;
+  if (b0 >= 0xC2 && b0 <= 0xDF) {
+    need = 1;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    need = 2;
+    if (b0 == 0xE0) lo = 0xA0;
+    if (b0 == 0xED) hi = 0x9F;
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    need = 3;
+    if (b0 == 0xF0) lo = 0x90;
+    if (b0 == 0xF4) hi = 0x8F;
+  } else {
+    bad = 1;
+    return 0;
+  }
+  for (std::size_t k = 1; k <= need; ++k) {
+    if (i + k >= s.size()) {
+      bad = k;
+      return 0;
+    }
+    const auto b = static_cast<std::uint8_t>(s[i + k]);
+    const std::uint8_t l = k == 1 ? lo : 0x80, h = k == 1 ? hi : 0xBF;
+    if (b < l || b > h) {
+      bad = k;
+      return 0;
+    }
+  }
+  return need + 1;
+}
+
+}  // namespace
+
+bool is_valid_utf8(std::string_view bytes) {
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    if (static_cast<std::uint8_t>(bytes[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    std::size_t bad = 0;
+    const std::size_t n = valid_len(bytes, i, bad);
+    if (!n) return false;
+    i += n;
+  }
+  return true;
+}
+
+void append_utf8_lossy(std::string_view bytes, std::string& out) {
+  std::size_t run_start = 0;
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    if (static_cast<std::uint8_t>(bytes[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    std::size_t bad = 0;
+    const std::size_t n = valid_len(bytes, i, bad);
+    if (n) {
+      i += n;
+      continue;
+    }
+    out.append(bytes.substr(run_start, i - run_start));
+    out.append(kReplacement);
+    i += bad;
+    run_start = i;
+  }
+  out.append(bytes.substr(run_start));
+}
+
+}  // namespace kivo_wml::detail

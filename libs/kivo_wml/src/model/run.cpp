@@ -1,0 +1,109 @@
+#include "kivo_wml/model/run.h"
+
+#include "common/utf8.h"
+#include "kivo_wml/ns.h"
+#include "kivo_xmltree/tag.h"
+#include "model/numtext.h"
+
+namespace kivo_wml::model {
+
+namespace {
+
+constexpr std::string_view kCDataOpen = "<![CDATA[";
+constexpr std::string_view kCDataClose = "]]>";
+
+bool is_cdata(std::string_view bytes) {
+  return bytes.size() >= kCDataOpen.size() + kCDataClose.size() && bytes.starts_with(kCDataOpen) &&
+         bytes.ends_with(kCDataClose);
+}
+
+/// The run item an element child stands for, or nothing when it is kept.
+std::optional<RunItem> classify(const Ctx& ctx, NodeId id, const QName& name, SortedAttrs& a) {
+  if (is_alt_content(name)) {
+    if (auto alt = alt_content(ctx, id)) return RunItem{*alt};
+    return std::nullopt;
+  }
+  if (name.uri != ns::W) return std::nullopt;
+  const auto& l = name.local;
+  if (l == "t") {
+    auto space = a.take(ns::XML, "space");
+    if (!nothing_left(a)) return std::nullopt;
+    auto text = read_text(*ctx.tree, id);
+    if (!text) return std::nullopt;
+    return RunItem{run_item::Text{std::move(*text), space == "preserve"}};
+  }
+  if (l == "br") {
+    run_item::Br br{a.take(ns::W, "type"), a.take(ns::W, "clear")};
+    if (!nothing_left(a)) return std::nullopt;
+    return RunItem{std::move(br)};
+  }
+  if (l == "cr" || l == "tab" || l == "continuationSeparator") {
+    if (!nothing_left(a)) return std::nullopt;
+    if (l == "cr") return RunItem{run_item::Cr{}};
+    if (l == "tab") return RunItem{run_item::Tab{}};
+    return RunItem{run_item::ContinuationSeparator{}};
+  }
+  if (l == "footnoteReference") {
+    std::optional<std::int64_t> fid;
+    if (auto v = a.take(ns::W, "id")) fid = detail::parse_i64(*v);
+    return RunItem{run_item::FootnoteReference{fid, id}};
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+Node<Run> build_run(Ctx& ctx, NodeId id, SortedAttrs attrs) {
+  Run run;
+  std::vector<KeptChild> kept;
+  SourcePos pos = 0;
+  for (const auto& child : ctx.tree->children(id)) {
+    const SourcePos here = pos++;
+    if (!child.is_elem()) continue;
+    auto opened = open(ctx, child.node());
+    if (!opened) {
+      kept.emplace_back(here, child.node());
+      continue;
+    }
+    if (!run.r_pr && is_w(opened->name, "rPr")) {
+      run.r_pr = build_r_pr(ctx, child.node(), std::move(opened->attrs));
+      ctx.scopes.pop();
+      continue;
+    }
+    ctx.scopes.pop();
+    if (auto item = classify(ctx, child.node(), opened->name, opened->attrs))
+      run.items.emplace_back(here, std::move(*item));
+    else
+      kept.emplace_back(here, child.node());
+  }
+  return make_node(std::move(run), id, std::move(attrs), std::move(kept));
+}
+
+std::optional<std::string> read_text(const XmlTree& tree, NodeId id) {
+  const auto& elem = tree.elem(id);
+  if (!elem.start.is_span()) return std::nullopt;
+  if (elem.end && !elem.end->is_span()) return std::nullopt;
+  const auto children = tree.children(id);
+  bool has_cdata = false;
+  for (const auto& c : children) {
+    if (c.is_elem() || c.raw) return std::nullopt;
+    if (is_cdata(tree.bytes(c.start, c.end))) has_cdata = true;
+  }
+  if (!elem.end) return std::string();
+  if (!has_cdata) return kivo_xmltree::tree::unescape_value(tree.bytes(elem.start.end(), elem.end->start()));
+  std::string out;
+  for (const auto& c : children) {
+    const auto bytes = tree.bytes(c.start, c.end);
+    if (is_cdata(bytes)) {
+      kivo_wml::detail::append_utf8_lossy(bytes.substr(kCDataOpen.size(), bytes.size() - kCDataOpen.size() - kCDataClose.size()),
+                                out);
+    } else {
+      auto piece = kivo_xmltree::tree::unescape_value(bytes);
+      if (!piece) return std::nullopt;
+      out += *piece;
+    }
+  }
+  return out;
+}
+
+}  // namespace kivo_wml::model
