@@ -1,6 +1,9 @@
 // XML tree: parse and write back a large generated document part, side by side
 // with pugixml on the same bytes.
+#include <malloc.h>
+
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -128,6 +131,19 @@ void BM_TreeSerializePatched(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * document().size()));
 }
 
+// A caller-supplied lookup cannot be skipped: every element is visited and asked.
+void BM_TreeWriteAllVisited(benchmark::State& state) {
+  auto tree = kivo_xmltree::XmlTree::parse(document());
+  auto lookup = [](kivo_xmltree::NodeId) -> std::optional<std::string_view> { return std::nullopt; };
+  for (auto _ : state) {
+    std::string out;
+    out.reserve(document().size());
+    for (const kivo_xmltree::Child& c : tree->top()) tree->write_child(c, out, lookup);
+    benchmark::DoNotOptimize(out);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * document().size()));
+}
+
 // Every start tag lexed once, as a model build does.
 void BM_TreeReadAllTags(benchmark::State& state) {
   auto tree = kivo_xmltree::XmlTree::parse(document());
@@ -165,8 +181,21 @@ BENCHMARK(BM_PugiParseMinimal)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Tokenize)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TreeSerialize)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TreeSerializePatched)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TreeWriteAllVisited)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TreeReadAllTags)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // Keep freed memory in the heap: otherwise every iteration maps fresh pages for
+  // its records, and on virtual machines the page faults cost more than the
+  // parse itself, hiding the parsers' own speed for both contenders alike.
+  mallopt(M_MMAP_MAX, 0);
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  mallopt(M_TOP_PAD, 256 << 20);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -12,15 +12,23 @@
 #include "kivo_opc/error.h"
 
 // Evaluates an expression of type std::expected<T, OpcError>, returns its error from the
-// enclosing function, else declares `const T var` with the value.
+// enclosing function, else declares `T var` holding the value.
 #define KIVO_OPC_TRY(var, expr)                                         \
   auto var##_result = (expr);                                           \
   if (!var##_result) return std::unexpected(std::move(var##_result.error())); \
-  const auto var = *var##_result
+  auto var = std::move(*var##_result)
 
 namespace kivo_opc::detail {
 
 using error::OpcError;
+
+// Record signatures, APPNOTE 4.3.
+inline constexpr std::uint32_t kLocalSig = 0x04034B50;
+inline constexpr std::uint32_t kCentralSig = 0x02014B50;
+inline constexpr std::uint32_t kEocdSig = 0x06054B50;
+inline constexpr std::uint32_t kEocd64Sig = 0x06064B50;
+inline constexpr std::uint32_t kLocatorSig = 0x07064B50;
+inline constexpr std::uint32_t kDescriptorSig = 0x08074B50;
 
 /// `a + b`, or Arithmetic when the sum does not fit 64 bits.
 [[nodiscard]] inline std::expected<std::uint64_t, OpcError> checked_add(std::uint64_t a, std::uint64_t b) {

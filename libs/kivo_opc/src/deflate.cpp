@@ -66,8 +66,11 @@ std::optional<std::string> inflate_raw(std::string_view data, std::uint64_t expe
   if (inflateInit2(&zs, kRawWindowBits) != Z_OK) kivo::panic("zlib inflateInit2 thất bại");
   std::string out;
   // The stated size is only a hint: a hostile archive may understate or overstate it.
-  // One byte more than expected lets a correct stream reach its end marker in one pass.
-  out.resize(static_cast<std::size_t>(std::min({expected_size, limit, std::uint64_t{64} << 20})) + 1);
+  // Deflate expands by at most 1032:1 (a 258-byte match costs at least two bits), which
+  // bounds a believable first buffer. One byte more than expected lets a correct stream
+  // reach its end marker in one pass.
+  const std::uint64_t most = std::uint64_t{data.size()} * 1032 + 1024;
+  out.resize(static_cast<std::size_t>(std::min({expected_size, limit, most})) + 1);
   std::size_t in_pos = 0;
   std::size_t out_pos = 0;
   bool ok = false;

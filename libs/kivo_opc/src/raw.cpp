@@ -15,12 +15,12 @@ using detail::read_u16;
 using detail::read_u32;
 using detail::read_u64;
 
-constexpr std::uint32_t kLocalSig = 0x04034B50;
-constexpr std::uint32_t kCentralSig = 0x02014B50;
-constexpr std::uint32_t kEocdSig = 0x06054B50;
-constexpr std::uint32_t kEocd64Sig = 0x06064B50;
-constexpr std::uint32_t kLocatorSig = 0x07064B50;
-constexpr std::uint32_t kDescriptorSig = 0x08074B50;
+using detail::kCentralSig;
+using detail::kDescriptorSig;
+using detail::kEocd64Sig;
+using detail::kEocdSig;
+using detail::kLocalSig;
+using detail::kLocatorSig;
 
 constexpr std::uint64_t kEocdSize = 22;
 constexpr std::uint64_t kMaxComment = 0xFFFF;

@@ -11,9 +11,9 @@ namespace {
 
 using detail::checked_add;
 
-constexpr std::uint32_t kLocalSig = 0x04034B50;
-constexpr std::uint32_t kCentralSig = 0x02014B50;
-constexpr std::uint32_t kEocdSig = 0x06054B50;
+using detail::kCentralSig;
+using detail::kEocdSig;
+using detail::kLocalSig;
 
 // Largest value a 32-bit field may carry; 0xFFFFFFFF itself is the ZIP64 marker.
 constexpr std::uint64_t kMax32 = 0xFFFFFFFE;
@@ -26,9 +26,30 @@ constexpr std::uint16_t kEncryptedFlag = 0x0001;
 constexpr std::uint64_t kLocalHeaderSize = 30;
 constexpr std::uint64_t kCentralHeaderSize = 46;
 
-std::string_view strip_slash(std::string_view name) {
-  if (!name.empty() && name.front() == '/') name.remove_prefix(1);
-  return name;
+// Local headers and directory records share one run of fields (APPNOTE 4.3.7, 4.3.12),
+// from "version needed to extract" to "extra field length". Added entries get: version
+// 2.0, no flags, deflate, no timestamp, no extra field.
+void append_shared_fields(std::string& out, const NewEntry& n, std::string_view name) {
+  using detail::append_le;
+  append_le<std::uint16_t>(out, 20);  // version needed: deflate
+  append_le<std::uint16_t>(out, 0);   // flags
+  append_le<std::uint16_t>(out, 8);   // method: deflate
+  append_le<std::uint16_t>(out, 0);   // time: no timestamp
+  append_le<std::uint16_t>(out, 0);   // date
+  append_le<std::uint32_t>(out, n.crc32);
+  append_le<std::uint32_t>(out, static_cast<std::uint32_t>(n.data.size()));
+  append_le<std::uint32_t>(out, static_cast<std::uint32_t>(n.uncompressed_size));
+  append_le<std::uint16_t>(out, static_cast<std::uint16_t>(name.size()));
+  append_le<std::uint16_t>(out, 0);   // extra length
+}
+
+// In the same run of fields of a copied header, starting at its flags: the flags
+// without the data-descriptor bit, then CRC-32 and both sizes of the new content.
+void patch_shared_fields(std::string& out, std::size_t flags_at, std::uint16_t flags, const NewEntry& n) {
+  detail::store_le<std::uint16_t>(out, flags_at, flags & ~kDescriptorFlag);
+  detail::store_le<std::uint32_t>(out, flags_at + 8, n.crc32);
+  detail::store_le<std::uint32_t>(out, flags_at + 12, static_cast<std::uint32_t>(n.data.size()));
+  detail::store_le<std::uint32_t>(out, flags_at + 16, static_cast<std::uint32_t>(n.uncompressed_size));
 }
 
 template <typename T>
@@ -51,10 +72,7 @@ OpcError refused(std::string_view entry_name, std::string_view reason) {
 void emit_local_entry(const raw::RawZip& zip, const raw::Entry& e, const NewEntry& n, std::string& out) {
   const std::size_t at = out.size();
   out.append(zip.bytes(), e.local_header_offset, e.data_start - e.local_header_offset);
-  detail::store_le<std::uint16_t>(out, at + 6, e.flags & ~kDescriptorFlag);
-  detail::store_le<std::uint32_t>(out, at + 14, n.crc32);
-  detail::store_le<std::uint32_t>(out, at + 18, static_cast<std::uint32_t>(n.data.size()));
-  detail::store_le<std::uint32_t>(out, at + 22, static_cast<std::uint32_t>(n.uncompressed_size));
+  patch_shared_fields(out, at + 6, e.flags, n);
   out.append(n.data);
 }
 
@@ -64,16 +82,7 @@ void emit_added_entries_and_central_dir(const raw::RawZip& zip, const raw::Segme
   for (std::size_t i = 0; i < plan.added.size(); ++i) {
     const NewEntry& n = plan.added[i];
     append_le<std::uint32_t>(out, kLocalSig);
-    append_le<std::uint16_t>(out, 20);  // version needed: deflate
-    append_le<std::uint16_t>(out, 0);   // flags
-    append_le<std::uint16_t>(out, 8);   // method: deflate
-    append_le<std::uint16_t>(out, 0);   // time: no timestamp
-    append_le<std::uint16_t>(out, 0);   // date
-    append_le<std::uint32_t>(out, n.crc32);
-    append_le<std::uint32_t>(out, static_cast<std::uint32_t>(n.data.size()));
-    append_le<std::uint32_t>(out, static_cast<std::uint32_t>(n.uncompressed_size));
-    append_le<std::uint16_t>(out, static_cast<std::uint16_t>(plan.added_names[i].size()));
-    append_le<std::uint16_t>(out, 0);   // extra length
+    append_shared_fields(out, n, plan.added_names[i]);
     out.append(plan.added_names[i]);
     out.append(n.data);
   }
@@ -82,12 +91,7 @@ void emit_added_entries_and_central_dir(const raw::RawZip& zip, const raw::Segme
   for (const raw::Entry& e : entries) {
     const std::size_t at = out.size();
     out.append(zip.bytes(), e.central_offset, e.central_end - e.central_offset);
-    if (const auto& n = plan.replaced[e.index]) {
-      detail::store_le<std::uint16_t>(out, at + 8, e.flags & ~kDescriptorFlag);
-      detail::store_le<std::uint32_t>(out, at + 16, n->crc32);
-      detail::store_le<std::uint32_t>(out, at + 20, static_cast<std::uint32_t>(n->data.size()));
-      detail::store_le<std::uint32_t>(out, at + 24, static_cast<std::uint32_t>(n->uncompressed_size));
-    }
+    if (const auto& n = plan.replaced[e.index]) patch_shared_fields(out, at + 8, e.flags, *n);
     detail::store_le<std::uint32_t>(out, at + 42, static_cast<std::uint32_t>(plan.entry_offsets[e.index]));
   }
   const std::uint64_t tail = entries.empty() ? central.start : entries.back().central_end;
@@ -97,16 +101,7 @@ void emit_added_entries_and_central_dir(const raw::RawZip& zip, const raw::Segme
     const NewEntry& n = plan.added[i];
     append_le<std::uint32_t>(out, kCentralSig);
     append_le<std::uint16_t>(out, 20);  // version made by
-    append_le<std::uint16_t>(out, 20);  // version needed
-    append_le<std::uint16_t>(out, 0);   // flags
-    append_le<std::uint16_t>(out, 8);   // method
-    append_le<std::uint16_t>(out, 0);   // time
-    append_le<std::uint16_t>(out, 0);   // date
-    append_le<std::uint32_t>(out, n.crc32);
-    append_le<std::uint32_t>(out, static_cast<std::uint32_t>(n.data.size()));
-    append_le<std::uint32_t>(out, static_cast<std::uint32_t>(n.uncompressed_size));
-    append_le<std::uint16_t>(out, static_cast<std::uint16_t>(plan.added_names[i].size()));
-    append_le<std::uint16_t>(out, 0);   // extra length
+    append_shared_fields(out, n, plan.added_names[i]);
     append_le<std::uint16_t>(out, 0);   // comment length
     append_le<std::uint16_t>(out, 0);   // disk number start
     append_le<std::uint16_t>(out, 0);   // internal attributes
@@ -162,7 +157,7 @@ std::expected<std::string, OpcError> RawZip::save_with_replacements_and_addition
   save::SavePlan plan;
   plan.replaced.resize(m_entries.size());
   for (const PartContent& rep : replacements) {
-    const auto found = by_name.find(save::strip_slash(rep.name));
+    const auto found = by_name.find(detail::strip_slash(rep.name));
     if (found == by_name.end()) return std::unexpected(OpcError::PartNotFound{std::string(rep.name)});
     const Entry& e = m_entries[found->second.first];
     if (plan.replaced[e.index]) return std::unexpected(refused(e.name, "part được nêu hai lần trong một lượt lưu"));
@@ -193,7 +188,7 @@ std::expected<std::string, OpcError> RawZip::save_with_replacements_and_addition
   }
 
   for (const PartContent& add : additions) {
-    const std::string_view name = save::strip_slash(add.name);
+    const std::string_view name = detail::strip_slash(add.name);
     if (by_name.contains(name)) {
       return std::unexpected(refused(name, "part đã có trong gói — dùng repl để thay, không add"));
     }

@@ -14,4 +14,10 @@ std::string lossy_utf8(std::string_view bytes);
 /// characters as \u{hex}. The input is UTF-8 (see lossy_utf8).
 std::string quote_name(std::string_view utf8);
 
+/// The name without one leading "/": part names given by callers may carry it.
+inline std::string_view strip_slash(std::string_view name) {
+  if (!name.empty() && name.front() == '/') name.remove_prefix(1);
+  return name;
+}
+
 }  // namespace kivo_opc::detail

@@ -13,12 +13,6 @@ using kivo_opc::raw::Segment;
 using kivo_opc::raw::SegmentKind;
 using namespace kivo_opc_test;
 
-RawZip parse_ok(std::string bytes) {
-  auto zip = RawZip::parse(std::move(bytes));
-  if (!zip) ADD_FAILURE() << zip.error().display_text();
-  return std::move(*zip);
-}
-
 OpcError parse_err(std::string bytes) {
   auto zip = RawZip::parse(std::move(bytes));
   if (zip) {
@@ -177,15 +171,6 @@ TEST(RawZipParse, DuplicateAndUndecodableNamesAreKeptAsStored) {
   EXPECT_EQ(zip.entries()[2].name, "bad\xFF\xFEname");
   EXPECT_EQ(zip.entry_bytes(2).error().display_text(),
             "crc mismatch for \"bad\xEF\xBF\xBD\xEF\xBF\xBDname\": expected 0x00000007, actual 0x6dd28e9b");
-}
-
-// Patches a little-endian 32- or 16-bit field in place.
-void patch32(std::string& s, std::size_t at, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-}
-void patch16(std::string& s, std::size_t at, std::uint16_t v) {
-  s[at] = static_cast<char>(v & 0xFF);
-  s[at + 1] = static_cast<char>(v >> 8);
 }
 
 TEST(RawZipParse, StructuralErrors) {

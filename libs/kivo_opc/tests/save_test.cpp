@@ -14,12 +14,6 @@ using kivo_opc::raw::RawZip;
 using kivo_opc::raw::SegmentKind;
 using namespace kivo_opc_test;
 
-RawZip parse_ok(std::string bytes) {
-  auto zip = RawZip::parse(std::move(bytes));
-  if (!zip) ADD_FAILURE() << zip.error().display_text();
-  return std::move(*zip);
-}
-
 std::string save_ok(const RawZip& zip, std::vector<PartContent> reps, std::vector<PartContent> adds = {}) {
   auto out = zip.save_with_replacements_and_additions(reps, adds);
   if (!out) {

@@ -8,7 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <zlib.h>
+
+#include "kivo_opc/raw.h"
 
 namespace kivo_opc_test {
 
@@ -214,6 +217,25 @@ inline std::string build_zip(const TestZip& z) {
   out += z.comment;
   out += z.trailing;
   return out;
+}
+
+/// The parsed archive; a failed parse fails the test.
+inline kivo_opc::raw::RawZip parse_ok(std::string bytes) {
+  auto zip = kivo_opc::raw::RawZip::parse(std::move(bytes));
+  if (!zip) {
+    ADD_FAILURE() << zip.error().display_text();
+    return kivo_opc::raw::RawZip::parse(std::string("PK\x05\x06", 4) + std::string(18, '\0')).value();
+  }
+  return std::move(*zip);
+}
+
+/// Overwrites a little-endian field in place.
+inline void patch32(std::string& s, std::size_t at, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+inline void patch16(std::string& s, std::size_t at, std::uint16_t v) {
+  s[at] = static_cast<char>(v & 0xFF);
+  s[at + 1] = static_cast<char>(v >> 8);
 }
 
 }  // namespace kivo_opc_test

@@ -6,6 +6,7 @@
 
 #include "kivo_sml/num.h"
 #include "kivo_sml/text_fmt.h"
+#include "text_util.h"
 #include "unicode.h"
 
 namespace kivo_sml::calc::kivo::coerce {
@@ -112,18 +113,6 @@ std::expected<std::string, std::string> to_text(const CalcValue& v) {
   return std::unexpected(value_error());
 }
 
-namespace {
-bool ascii_iequals(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x + 32);
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y + 32);
-    if (x != y) return false;
-  }
-  return true;
-}
-}  // namespace
 
 std::expected<bool, std::string> to_bool(const CalcValue& v) {
   switch (v.kind()) {
@@ -133,8 +122,8 @@ std::expected<bool, std::string> to_bool(const CalcValue& v) {
       return v.get<CalcValue::Number>()->value != 0.0;
     case CalcValue::Kind::Text: {
       const std::string& t = v.get<CalcValue::Text>()->text;
-      if (ascii_iequals(t, "true")) return true;
-      if (ascii_iequals(t, "false")) return false;
+      if (text::ascii_iequals(t, "true")) return true;
+      if (text::ascii_iequals(t, "false")) return false;
       return std::unexpected(value_error());
     }
     case CalcValue::Kind::Bool:

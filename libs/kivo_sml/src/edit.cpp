@@ -8,22 +8,12 @@
 
 #include "formula_shift.h"
 #include "kivo_sml/workbook.h"
+#include "text_util.h"
 #include "unicode.h"
 
 namespace kivo_sml::edit {
 
 namespace {
-
-bool ascii_iequals(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x + 32);
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y + 32);
-    if (x != y) return false;
-  }
-  return true;
-}
 
 bool all_digits(std::string_view s) {
   for (char c : s)
@@ -102,8 +92,8 @@ NewValue NewValue::parse(std::string_view typed, const calc::kivo::text_fmt::Num
     if (uni::char_count(rest) > max_typed_formula_chars) return NewValue(Text{std::string(typed)});
     return NewValue(Formula{std::string(rest)});
   }
-  if (ascii_iequals(s, "true")) return NewValue(Bool{true});
-  if (ascii_iequals(s, "false")) return NewValue(Bool{false});
+  if (text::ascii_iequals(s, "true")) return NewValue(Bool{true});
+  if (text::ascii_iequals(s, "false")) return NewValue(Bool{false});
   if (auto x = parse_number(s, locale)) return NewValue(Number{*x});
   return NewValue(Text{std::string(typed)});
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "kivo_sml/sheet.h"
+#include "text_util.h"
 
 namespace kivo_sml::geom {
 
@@ -29,22 +30,13 @@ constexpr std::array<Measured, 9> table{{
     {".VnTime", 14, 7, 18},
 }};
 
-bool iequals(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto lo = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
-    if (lo(a[i]) != lo(b[i])) return false;
-  }
-  return true;
-}
-
 std::uint32_t nonzero(std::uint32_t d) { return d == 0 ? 1 : d; }
 
 }  // namespace
 
 std::optional<std::pair<std::uint32_t, std::uint32_t>> measured(std::string_view font, double size) {
   for (const auto& m : table) {
-    if (iequals(m.name, font) && std::fabs(m.size - size) < 0.5) return std::pair{m.digit, m.row};
+    if (text::ascii_iequals(m.name, font) && std::fabs(m.size - size) < 0.5) return std::pair{m.digit, m.row};
   }
   return std::nullopt;
 }

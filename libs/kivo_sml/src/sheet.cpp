@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "kivo_sml/read.h"
+#include "text_util.h"
 #include "unicode.h"
 
 namespace kivo_sml::sheet {
@@ -62,8 +63,6 @@ std::string text_of(const XmlTree& tree, NodeId elem) {
   read::collect_text(tree, elem, out);
   return out;
 }
-
-bool blank(std::string_view s) { return uni::trim(s).empty(); }
 
 }  // namespace
 
@@ -172,14 +171,6 @@ struct SheetReader {
     return {};
   }
 
-  void note_shared_masters() {
-    for (const auto& [a, cell] : sh.cells) {
-      if (!cell.formula) continue;
-      const auto* s = cell.formula->kind.get<FormulaKind::Shared>();
-      if (!s || blank(cell.formula->text)) continue;
-      sh.m_source_masters.try_emplace(s->si, SharedMaster{a, cell.formula->text});
-    }
-  }
 };
 
 std::expected<Sheet, SmlError> Sheet::parse(std::string name, std::string path, std::string bytes, StringPool& pool) {
@@ -234,10 +225,7 @@ std::expected<Sheet, SmlError> Sheet::parse(std::string name, std::string path, 
     if (auto view = read::first_child_named(t, *views, "sheetView")) {
       if (auto tag = t.read_tag(*view)) {
         if (auto g = tag->attr("showGridLines")) {
-          std::string lower = *g;
-          for (char& ch : lower)
-            if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch + 32);
-          if (*g == "0" || lower == "false") sh.show_grid_lines = false;
+          if (*g == "0" || text::ascii_iequals(*g, "false")) sh.show_grid_lines = false;
         }
       }
       if (auto pane = read::first_child_named(t, *view, "pane")) {
@@ -262,7 +250,6 @@ std::expected<Sheet, SmlError> Sheet::parse(std::string name, std::string path, 
   }
   SheetReader reader{sh, pool};
   if (auto ok = reader.read_rows(*sd); !ok) return std::unexpected(ok.error());
-  reader.note_shared_masters();
   return sh;
 }
 

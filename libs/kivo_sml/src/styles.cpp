@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "kivo_sml/read.h"
+#include "text_util.h"
 
 namespace kivo_sml::styles {
 
@@ -26,21 +27,14 @@ constexpr std::uint32_t palette[64] = {
     0x003366, 0x339966, 0x003300, 0x333300, 0x993300, 0x993366, 0x333399, 0x333333,  //
 };
 
-int hex_digit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // A pair of hexadecimal digits, or "+" followed by one digit.
 std::optional<std::uint8_t> hex_pair(char a, char b) {
   if (a == '+') {
-    const int d = hex_digit(b);
+    const int d = text::hex_digit(b);
     if (d < 0) return std::nullopt;
     return static_cast<std::uint8_t>(d);
   }
-  const int h = hex_digit(a), l = hex_digit(b);
+  const int h = text::hex_digit(a), l = text::hex_digit(b);
   if (h < 0 || l < 0) return std::nullopt;
   return static_cast<std::uint8_t>(h * 16 + l);
 }
@@ -144,7 +138,7 @@ constexpr Builtin builtins[] = {
     {10, "0.00%"},
     {11, "0.00E+00"},
     {12, "# ?/?"},
-    {13, "# ??/??"},
+    {13, "# ?\?/??"},
     {14, "mm-dd-yy"},
     {15, "d-mmm-yy"},
     {16, "d-mmm"},

@@ -42,6 +42,19 @@ std::string fixed(double a, std::uint32_t decimals) {
 
 std::string digits_of(std::int64_t v) { return std::to_string(v); }
 
+// "-" when negative, the integer digits, then the decimal character and the
+// fraction digits when there are any.
+std::string join_number(bool negative, std::string_view ip, std::string_view fp, char32_t decimal) {
+  std::string out;
+  if (negative) out.push_back('-');
+  out += ip;
+  if (!fp.empty()) {
+    uni::append_utf8(out, decimal);
+    out += fp;
+  }
+  return out;
+}
+
 }  // namespace
 
 // --- General forms ------------------------------------------------------------
@@ -121,14 +134,7 @@ std::string general_display(double x0, const NumLocale& locale) {
     d = len >= 10 ? 0 : static_cast<std::uint32_t>(10 - len);
     std::tie(ip, fp) = split_rounded(x, d);
   }
-  std::string out;
-  if (x < 0) out.push_back('-');
-  out += ip;
-  if (!fp.empty()) {
-    uni::append_utf8(out, locale.decimal);
-    out += fp;
-  }
-  return out;
+  return join_number(x < 0, ip, fp, locale.decimal);
 }
 
 std::string general_text(double x0, const NumLocale& locale) {
@@ -157,14 +163,7 @@ std::string general_text(double x0, const NumLocale& locale) {
     ip = digits + std::string(static_cast<std::size_t>(r - 15), '0');
   }
   while (!fp.empty() && fp.back() == '0') fp.pop_back();
-  std::string out;
-  if (x < 0) out.push_back('-');
-  out += ip;
-  if (!fp.empty()) {
-    uni::append_utf8(out, locale.decimal);
-    out += fp;
-  }
-  return out;
+  return join_number(x < 0, ip, fp, locale.decimal);
 }
 
 namespace date {
@@ -545,14 +544,14 @@ std::string render_fraction(const std::vector<FmtToken>& t, const FractionLayout
   const double frac = ax - w;
 
   // Fixed denominator: digits only after the slash.
-  bool fixed_den = true;
+  // A denominator starting with a digit 1 to 9 is fixed ("0/100").
+  const bool fixed_den = t[f.slash + 1].ch >= '1' && t[f.slash + 1].ch <= '9';
   std::uint64_t fixed_value = 0;
   std::size_t den_places = 0;
   for (std::size_t k = f.slash + 1; k < f.den_end; ++k) {
-    if (is_ph(t[k])) {
-      fixed_den = false;
-      ++den_places;
-    } else if (fixed_value < 100'000'000) {
+    if (!fixed_den) {
+      if (is_ph(t[k])) ++den_places;
+    } else if (t[k].ch >= '0' && t[k].ch <= '9' && fixed_value < 100'000'000) {
       fixed_value = fixed_value * 10 + (t[k].ch - '0');
     }
   }
@@ -938,6 +937,7 @@ enum class SectionKind : std::uint8_t { Number, Date };
 SectionKind classify(const Section& sec, const FormatLocales& loc) {
   bool number = false;
   bool date = false;
+  std::size_t zero_run_start = 0;
   const auto& t = sec.toks;
   for (std::size_t i = 0; i < t.size(); ++i) {
     const Tk& k = t[i];
@@ -946,8 +946,9 @@ SectionKind classify(const Section& sec, const FormatLocales& loc) {
     if (k.ch == '#' || k.ch == '?' || k.ch == '%') number = true;
     if (k.ch == '0') {
       // Zeros after "s." are fractions of a second, not digit placeholders.
-      std::size_t b = i;
-      while (b > 0 && t[b - 1].kind == Tk::Ch && t[b - 1].ch == '0') --b;
+      const bool run_continues = i > 0 && t[i - 1].kind == Tk::Ch && t[i - 1].ch == '0';
+      if (!run_continues) zero_run_start = i;
+      const std::size_t b = zero_run_start;
       const bool seconds_fraction =
           b >= 2 && t[b - 1].kind == Tk::Ch && t[b - 1].ch == loc.code.decimal &&
           ((t[b - 2].kind == Tk::Ch && ascii_lower(t[b - 2].ch) == 's') ||

@@ -5,6 +5,7 @@
 
 #include "kivo_sml/read.h"
 #include "kivo_sml/styles.h"
+#include "text_util.h"
 
 namespace kivo_sml::styles::theme {
 
@@ -68,13 +69,6 @@ Rgb rgb(std::uint32_t v) {
   return Rgb{static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)};
 }
 
-int hex(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 std::optional<Rgb> parse_hex6(std::string_view v) {
   while (!v.empty() && (v.front() == ' ' || v.front() == '\t' || v.front() == '\n' || v.front() == '\r'))
     v.remove_prefix(1);
@@ -83,7 +77,7 @@ std::optional<Rgb> parse_hex6(std::string_view v) {
   if (v.size() != 6) return std::nullopt;
   std::uint32_t out = 0;
   for (char c : v) {
-    const int d = hex(c);
+    const int d = text::hex_digit(c);
     if (d < 0) return std::nullopt;
     out = out * 16 + static_cast<std::uint32_t>(d);
   }

@@ -1,7 +1,7 @@
 #include <cstring>
 #include <string>
 
-#include "chars.h"
+#include "kivo_xmlpull/detail/chars.h"
 #include "kivo_xmlpull/pull.h"
 
 namespace kivo_xmlpull {

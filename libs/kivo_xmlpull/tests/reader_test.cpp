@@ -116,6 +116,26 @@ TEST(Reader, NulBytesAreTextButNotNames) {
   EXPECT_EQ(tokens("<a>x</a\0>"s), (std::vector<std::string>{"start<a>:<a>", "text:x", "error@7"}));
 }
 
+TEST(LexStartTag, FirstTokenOnly) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"<w:p a=\"1>\">rest", "start<w:p>:<w:p a=\"1>\">"},
+      {"<a/>trailing", "empty<a>:<a/>"},
+      {"<a b='/'>", "start<a>:<a b='/'>"},
+      {" <a>", "none"}, {"</a>", "none"}, {"<!--x-->", "none"}, {"<a", "none"},
+      {"<a b=\"1>", "none"}, {"<a <b>", "none"}, {"<a\"b\">", "none"}, {"", "none"}, {"<", "none"},
+  };
+  for (const auto& [in, expected] : cases) {
+    SCOPED_TRACE(in);
+    auto ev = kivo_xmlpull::lex_start_tag(in);
+    std::string got = "none";
+    if (ev) {
+      EXPECT_EQ(ev->start, 0u);
+      got = std::string(kind_name(ev->kind)) + "<" + std::string(ev->name) + ">:" + std::string(in.substr(0, ev->end));
+    }
+    EXPECT_EQ(got, expected);
+  }
+}
+
 TEST(Reader, RepeatsEndAndErrors) {
   Reader done("<a/>");
   ASSERT_TRUE(done.next());
@@ -132,6 +152,19 @@ TEST(Reader, RepeatsEndAndErrors) {
   ASSERT_FALSE(second);
   EXPECT_EQ(first.error().message, second.error().message);
   EXPECT_EQ(first.error().message, "end tag </b> does not match <a>");
+}
+
+TEST(Reader, MessagesQuoteNamesSafely) {
+  auto message = [](std::string_view in) {
+    Reader r(in);
+    for (;;) {
+      auto ev = r.next();
+      if (!ev) return ev.error().message;
+      if (ev->kind == EventKind::End) return std::string("no error");
+    }
+  };
+  EXPECT_EQ(message("<a\xC3\xA9></b>"), "end tag </b> does not match <a\\xC3\\xA9>");
+  EXPECT_EQ(message("<" + std::string(100, 'n') + " x='1>"), "unclosed quote in tag <" + std::string(64, 'n') + "...");
 }
 
 TEST(Reader, EndNameCheckCanBeSwitchedOff) {

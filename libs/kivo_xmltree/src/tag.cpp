@@ -7,6 +7,7 @@
 #include "kivo_base/panic.h"
 #include "kivo_xmlpull/pull.h"
 #include "kivo_xmltree/tree.h"
+#include "node_text.h"
 #include "utf8.h"
 
 namespace kivo_xmltree {
@@ -16,10 +17,8 @@ namespace kivo_xmltree {
 std::optional<ParsedTag> XmlTree::read_tag(NodeId id) const {
   if (id.value >= m_elems.size()) return std::nullopt;
   std::string_view bytes = tag_bytes(m_elems[id.value].start);
-  kivo_xmlpull::Reader reader(bytes, kivo_xmlpull::Options{.check_end_names = false});
-  auto ev = reader.next();
-  if (!ev || (ev->kind != kivo_xmlpull::EventKind::StartTag && ev->kind != kivo_xmlpull::EventKind::EmptyTag))
-    return std::nullopt;
+  auto ev = kivo_xmlpull::lex_start_tag(bytes);
+  if (!ev) return std::nullopt;
   ParsedTag tag;
   tag.name = std::string(ev->name);
   kivo_xmlpull::AttributeReader attrs(bytes.substr(0, ev->end), /*check_duplicates=*/false);
@@ -203,7 +202,7 @@ std::pair<std::string_view, std::string_view> split_name(std::string_view qname)
 }
 
 std::optional<std::string> unescape_value(std::string_view bytes) {
-  if (!utf8::valid(bytes)) return std::nullopt;
+  if (!node_text::is_utf8(bytes)) return std::nullopt;
   std::size_t amp = bytes.find('&');
   if (amp == std::string_view::npos) return std::string(bytes);
   std::string out;

@@ -107,12 +107,21 @@ public:
     std::vector<Open> open;
     std::vector<Child> scratch;
     if (bom) scratch.push_back(Child::markup(0, 3));
-    // A generated or real document part averages well above 32 bytes per element.
-    tree.m_elems.reserve(src.size() / 48 + 4);
-    tree.m_children.reserve(src.size() / 24 + 4);
+    // Document parts average 30 to 60 bytes per element. Reserving for the dense end
+    // avoids copying the records on growth; capacity never written is never touched.
+    tree.m_elems.reserve(src.size() / 24 + 16);
+    tree.m_children.reserve(src.size() / 16 + 16);
     scratch.reserve(256);
     open.reserve(64);
 
+    // Built in place: a record assembled elsewhere and copied in would be read back
+    // right after its fields were written, which stalls store forwarding.
+    auto add_elem = [&](std::uint32_t p, std::uint32_t q) {
+      const NodeId id{static_cast<std::uint32_t>(tree.m_elems.size())};
+      ElemData& e = tree.m_elems.emplace_back();
+      e.start = TagBytes::span(p, q);
+      return id;
+    };
     auto add_top_elem = [&](NodeId id) {
       scratch.push_back(Child::elem(id));
       if (open.empty() && !tree.m_root) tree.m_root = id;
@@ -129,15 +138,12 @@ public:
         case kivo_xmlpull::EventKind::StartTag: {
           if (open.size() >= max_depth) [[unlikely]]
             return std::unexpected(XmlError::too_deep(p, max_depth));
-          NodeId id{static_cast<std::uint32_t>(tree.m_elems.size())};
-          tree.m_elems.push_back(ElemData{0, 0, TagBytes::span(p, q), std::nullopt});
+          const NodeId id = add_elem(p, q);
           open.push_back(Open{id, static_cast<std::uint32_t>(scratch.size())});
           break;
         }
         case kivo_xmlpull::EventKind::EmptyTag: {
-          NodeId id{static_cast<std::uint32_t>(tree.m_elems.size())};
-          tree.m_elems.push_back(ElemData{0, 0, TagBytes::span(p, q), std::nullopt});
-          add_top_elem(id);
+          add_top_elem(add_elem(p, q));
           break;
         }
         case kivo_xmlpull::EventKind::EndTag: {
@@ -204,7 +210,10 @@ std::string_view XmlTree::bytes(std::uint32_t start, std::uint32_t end) const {
 }
 
 std::string_view XmlTree::tag_bytes(const TagBytes& tag) const {
-  return tag.is_owned() ? tag.owned_bytes() : bytes(tag.start(), tag.end());
+  if (tag.is_span()) return bytes(tag.start(), tag.end());
+  if (tag.m_owned > m_owned.size()) [[unlikely]]
+    kivo::panicf("thẻ thay thế {} không thuộc cây này", tag.m_owned);
+  return m_owned[tag.m_owned - 1];
 }
 
 std::optional<std::string_view> XmlTree::inner_raw(NodeId id) const {
@@ -215,16 +224,28 @@ std::optional<std::string_view> XmlTree::inner_raw(NodeId id) const {
   return bytes(e.start.end(), e.end->start());
 }
 
+TagBytes XmlTree::store_owned(const std::optional<TagBytes>& old, std::string bytes) {
+  TagBytes t;
+  if (old && old->is_owned()) {
+    t.m_owned = old->m_owned;
+    m_owned[t.m_owned - 1] = std::move(bytes);
+  } else {
+    m_owned.push_back(std::move(bytes));
+    t.m_owned = static_cast<std::uint32_t>(m_owned.size());
+  }
+  return t;
+}
+
 void XmlTree::set_start_tag(NodeId id, std::string bytes) {
-  elem(id);
-  m_elems[id.value].start = TagBytes::owned(std::move(bytes));
-  m_has_owned_tags = true;
+  (void)elem(id);
+  ElemData& e = m_elems[id.value];
+  e.start = store_owned(e.start, std::move(bytes));
 }
 
 void XmlTree::set_end_tag(NodeId id, std::string bytes) {
-  elem(id);
-  m_elems[id.value].end = TagBytes::owned(std::move(bytes));
-  m_has_owned_tags = true;
+  (void)elem(id);
+  ElemData& e = m_elems[id.value];
+  e.end = store_owned(e.end, std::move(bytes));
 }
 
 }  // namespace kivo_xmltree

@@ -1,4 +1,5 @@
 // Strict UTF-8 (RFC 3629): no overlong forms, no surrogates, nothing above U+10FFFF.
+// Validation and lossy decoding of whole texts live in node_text.h.
 #pragma once
 
 #include <cstddef>
@@ -36,20 +37,6 @@ inline std::pair<char32_t, std::size_t> decode(std::string_view s) {
   return {cp, len};
 }
 
-inline bool valid(std::string_view s) {
-  std::size_t i = 0;
-  while (i < s.size()) {
-    if (static_cast<unsigned char>(s[i]) < 0x80) {
-      ++i;
-      continue;
-    }
-    std::size_t len = decode(s.substr(i)).second;
-    if (len == 0) return false;
-    i += len;
-  }
-  return true;
-}
-
 /// Appends the code point `cp` (a Unicode scalar value).
 inline void append(std::string& out, char32_t cp) {
   if (cp < 0x80) {
@@ -67,41 +54,6 @@ inline void append(std::string& out, char32_t cp) {
     out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (cp & 0x3F));
   }
-}
-
-/// `s` with every invalid sequence replaced by U+FFFD, one per maximal invalid
-/// subpart (Unicode chapter 3, "U+FFFD Substitution of Maximal Subparts").
-inline std::string lossy(std::string_view s) {
-  std::string out;
-  out.reserve(s.size());
-  std::size_t i = 0;
-  while (i < s.size()) {
-    auto [cp, len] = decode(s.substr(i));
-    if (len != 0) {
-      out.append(s.substr(i, len));
-      i += len;
-      continue;
-    }
-    // Length of the maximal subpart: a lead byte and the continuation bytes that
-    // could still have completed a valid sequence.
-    unsigned char c0 = static_cast<unsigned char>(s[i]);
-    std::size_t need = c0 >= 0xC2 && c0 <= 0xDF ? 2 : c0 >= 0xE0 && c0 <= 0xEF ? 3 : c0 >= 0xF0 && c0 <= 0xF4 ? 4 : 1;
-    std::size_t j = i + 1;
-    for (std::size_t k = 1; k < need && j < s.size(); ++k, ++j) {
-      unsigned char c = static_cast<unsigned char>(s[j]);
-      unsigned char lo = 0x80, hi = 0xBF;
-      if (k == 1) {
-        if (c0 == 0xE0) lo = 0xA0;
-        if (c0 == 0xED) hi = 0x9F;
-        if (c0 == 0xF0) lo = 0x90;
-        if (c0 == 0xF4) hi = 0x8F;
-      }
-      if (c < lo || c > hi) break;
-    }
-    out += "\xEF\xBF\xBD";
-    i = j;
-  }
-  return out;
 }
 
 }  // namespace kivo_xmltree::utf8

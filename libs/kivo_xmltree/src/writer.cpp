@@ -74,27 +74,54 @@ std::string escape_attr(std::string_view text) {
 
 // --- Writing the tree ----------------------------------------------------------------------
 
+namespace {
+
+/// The patch map as a lookup, with its ids sorted for the subtree test below.
+/// Lives in the writing call's frame.
+struct PatchLookup {
+  const PatchMap& patches;
+  std::vector<std::uint32_t> ids;
+
+  explicit PatchLookup(const PatchMap& p) : patches(p) {
+    ids.reserve(p.size());
+    for (const auto& entry : p) ids.push_back(entry.first.value);
+    std::sort(ids.begin(), ids.end());
+  }
+  std::optional<std::string_view> operator()(NodeId id) const {
+    auto it = patches.find(id);
+    if (it == patches.end()) return std::nullopt;
+    return std::string_view(it->second);
+  }
+  NodeLookup lookup() const { return patches.empty() ? NodeLookup::none() : NodeLookup(*this); }
+};
+
+constexpr std::uint64_t no_position = std::numeric_limits<std::uint64_t>::max();
+
+}  // namespace
+
 /// Appends pieces of the tree to a buffer. Adjacent source ranges are merged and
 /// copied in one piece, so that untouched content costs one copy per run of
 /// unchanged bytes rather than one per tag and span.
+///
+/// While no tag holds replacement bytes, an element is exactly one source range,
+/// and ids follow the opening tags, so an element's descendants are the ids from
+/// its own up to its next sibling's. With a patch map the writer therefore copies
+/// every subtree that holds no patched id whole, and descends only along the paths
+/// to the patches.
 class TreeWriter {
 public:
   TreeWriter(const XmlTree& tree, std::string& out, NodeLookup lookup)
-      : m_tree(tree), m_out(out), m_lookup(lookup), m_whole_elements(!tree.m_has_owned_tags && lookup.is_none()) {}
+      : m_tree(tree), m_out(out), m_lookup(lookup), m_whole_elements(tree.m_owned.empty() && lookup.is_none()) {}
+  TreeWriter(const XmlTree& tree, std::string& out, const PatchLookup& patch)
+      : TreeWriter(tree, out, patch.lookup()) {
+    if (tree.m_owned.empty() && !patch.ids.empty()) m_patched = &patch.ids;
+  }
   ~TreeWriter() { flush(); }
 
-  void child(const Child& c) {
-    if (c.is_span()) {
-      copy(c.start, c.end);
-      return;
-    }
-    element(c.node());
-  }
-
-  void element(NodeId id) {
+  /// One element; `subtree_end` is the id after its last descendant (see subtree_end()).
+  void element(NodeId id, std::uint32_t subtree_end) {
     const ElemData& e = m_tree.elem(id);
-    if (m_whole_elements) {
-      // Without replacements the element is exactly its source range.
+    if (m_whole_elements || (m_patched && !holds_patch(id.value, subtree_end))) {
       copy(e.start.start(), e.end ? e.end->end() : e.start.end());
       return;
     }
@@ -103,8 +130,37 @@ public:
       return;
     }
     tag(e.start);
-    for (const Child& c : m_tree.children(id)) child(c);
+    children(m_tree.children(id), subtree_end, [](const Child&) {});
     if (e.end) tag(*e.end);
+  }
+
+  void element(NodeId id) { element(id, subtree_end(id)); }
+
+  /// A run of sibling children whose last descendant comes before `subtree_end`;
+  /// `before` is called ahead of each child.
+  template <typename Before>
+  void children(std::span<const Child> kids, std::uint32_t subtree_end, Before&& before) {
+    std::size_t next_elem = 0;  // index of the next element child after the current one
+    for (std::size_t i = 0; i < kids.size(); ++i) {
+      const Child& c = kids[i];
+      before(c);
+      if (c.is_span()) {
+        copy(c.start, c.end);
+        continue;
+      }
+      if (next_elem <= i) {
+        next_elem = i + 1;
+        while (next_elem < kids.size() && !kids[next_elem].is_elem()) ++next_elem;
+      }
+      element(c.node(), next_elem < kids.size() ? kids[next_elem].start : subtree_end);
+    }
+  }
+
+  void child(const Child& c) {
+    if (c.is_span())
+      copy(c.start, c.end);
+    else
+      element(c.node());
   }
 
   void bytes(std::string_view b) {
@@ -112,10 +168,27 @@ public:
     m_out.append(b);
   }
 
+  /// The id after the last descendant of `id`: the first later element whose start
+  /// tag begins after this element's end. Only meaningful while every tag is a span.
+  std::uint32_t subtree_end(NodeId id) const {
+    if (!m_patched) return 0;
+    const auto& elems = m_tree.m_elems;
+    const ElemData& e = elems[id.value];
+    const std::uint32_t end = e.end ? e.end->end() : e.start.end();
+    auto it = std::partition_point(elems.begin() + id.value + 1, elems.end(),
+                                   [end](const ElemData& d) { return d.start.start() < end; });
+    return static_cast<std::uint32_t>(it - elems.begin());
+  }
+
 private:
+  bool holds_patch(std::uint32_t first, std::uint32_t end) const {
+    auto it = std::lower_bound(m_patched->begin(), m_patched->end(), first);
+    return it != m_patched->end() && *it < end;
+  }
+
   void tag(const TagBytes& t) {
     if (t.is_owned())
-      bytes(t.owned_bytes());
+      bytes(m_tree.tag_bytes(t));
     else
       copy(t.start(), t.end());
   }
@@ -139,35 +212,19 @@ private:
   std::string& m_out;
   NodeLookup m_lookup;
   bool m_whole_elements;
+  const std::vector<std::uint32_t>* m_patched = nullptr;  // sorted patched ids, when subtrees may be skipped
   std::uint32_t m_pending_start = 0;
   std::uint32_t m_pending_end = 0;
 };
-
-namespace {
-
-/// The patch map as a lookup; lives in the writing call's frame.
-struct PatchLookup {
-  const PatchMap& patches;
-  std::optional<std::string_view> operator()(NodeId id) const {
-    auto it = patches.find(id);
-    if (it == patches.end()) return std::nullopt;
-    return std::string_view(it->second);
-  }
-  NodeLookup lookup() const { return patches.empty() ? NodeLookup::none() : NodeLookup(*this); }
-};
-
-constexpr std::uint64_t no_position = std::numeric_limits<std::uint64_t>::max();
-
-}  // namespace
 
 std::string XmlTree::serialize() const { return serialize_patched(PatchMap{}); }
 
 std::string XmlTree::serialize_patched(const PatchMap& patches) const {
   std::string out;
   out.reserve(m_source.size());
-  PatchLookup patch{patches};
-  TreeWriter w(*this, out, patch.lookup());
-  for (const Child& c : m_top) w.child(c);
+  PatchLookup patch(patches);
+  TreeWriter w(*this, out, patch);
+  w.children(m_top, static_cast<std::uint32_t>(m_elems.size()), [](const Child&) {});
   return out;
 }
 
@@ -177,8 +234,8 @@ void XmlTree::write_node(NodeId id, std::string& out) const {
 }
 
 void XmlTree::write_node_patched(NodeId id, std::string& out, const PatchMap& patches) const {
-  PatchLookup patch{patches};
-  TreeWriter w(*this, out, patch.lookup());
+  PatchLookup patch(patches);
+  TreeWriter w(*this, out, patch);
   w.element(id);
 }
 
@@ -208,17 +265,15 @@ void XmlTree::write_children_patched(NodeId id, std::string& out, const PatchMap
   for (std::size_t i = 0; i < added.size(); ++i) pending.emplace_back(key_of(added[i].name), i);
   std::stable_sort(pending.begin(), pending.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 
-  PatchLookup patch{patches};
-  TreeWriter w(*this, out, patch.lookup());
+  PatchLookup patch(patches);
+  TreeWriter w(*this, out, patch);
   std::size_t next = 0;
-  for (const Child& c : children(id)) {
-    if (c.is_elem() && next < pending.size()) {
-      auto tag = read_tag(c.node());
-      std::uint64_t key = tag ? key_of(tag->local_name()) : no_position;
-      while (next < pending.size() && pending[next].first < key) w.bytes(added[pending[next++].second].bytes);
-    }
-    w.child(c);
-  }
+  w.children(children(id), w.subtree_end(id), [&](const Child& c) {
+    if (!c.is_elem() || next >= pending.size()) return;
+    auto tag = read_tag(c.node());
+    std::uint64_t key = tag ? key_of(tag->local_name()) : no_position;
+    while (next < pending.size() && pending[next].first < key) w.bytes(added[pending[next++].second].bytes);
+  });
   while (next < pending.size()) w.bytes(added[pending[next++].second].bytes);
 }
 
@@ -232,20 +287,18 @@ void XmlTree::write_children_patched_at(NodeId id, std::string& out, const Patch
   std::stable_sort(anchored.begin(), anchored.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<bool> placed(items.size(), false);
 
-  PatchLookup patch{patches};
+  PatchLookup patch(patches);
   {
-    TreeWriter w(*this, out, patch.lookup());
-    for (const Child& c : children(id)) {
-      if (c.is_elem() && !anchored.empty()) {
-        auto first = std::lower_bound(anchored.begin(), anchored.end(), c.node(),
-                                      [](const auto& a, NodeId n) { return a.first < n; });
-        for (auto it = first; it != anchored.end() && it->first == c.node(); ++it) {
-          w.bytes(items[it->second].bytes);
-          placed[it->second] = true;
-        }
+    TreeWriter w(*this, out, patch);
+    w.children(children(id), w.subtree_end(id), [&](const Child& c) {
+      if (!c.is_elem() || anchored.empty()) return;
+      auto first = std::lower_bound(anchored.begin(), anchored.end(), c.node(),
+                                    [](const auto& a, NodeId n) { return a.first < n; });
+      for (auto it = first; it != anchored.end() && it->first == c.node(); ++it) {
+        w.bytes(items[it->second].bytes);
+        placed[it->second] = true;
       }
-      w.child(c);
-    }
+    });
   }
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (placed[i]) continue;

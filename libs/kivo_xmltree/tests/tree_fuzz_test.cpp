@@ -54,6 +54,27 @@ void check(const std::string& input) {
   }
 }
 
+TEST(TreeFuzz, HostileShapes) {
+  std::string many_attrs = "<a";
+  for (int i = 0; i < 20000; ++i) many_attrs += " k" + std::to_string(i) + "='v'";
+  many_attrs += "/>";
+  const std::string inputs[] = {
+      "<a v=\"" + std::string(1u << 20, 'x') + "\"/>",            // a huge attribute value
+      "<a>" + std::string(1u << 20, 'y') + "</a>",                 // a huge text run
+      many_attrs,
+      "<a\xFF\xFE b='\xC0\x80'>\xED\xA0\x80\xF5</a\xFF\xFE>",  // bytes that are not UTF-8
+      std::string("<a>\0<b\0/>\0</a>", 14),                          // NUL bytes
+      "<a>" + std::string(100000, '&') + "</a>",
+  };
+  for (const std::string& in : inputs) {
+    SCOPED_TRACE(in.substr(0, 40));
+    check(in);
+  }
+  auto t = XmlTree::parse(many_attrs);
+  ASSERT_TRUE(t);
+  EXPECT_EQ(t->read_tag(NodeId{0})->attrs.size(), 20000u);
+}
+
 TEST(TreeFuzz, EveryCut) {
   for (const std::string& s : snippets)
     for (std::size_t len = 0; len <= s.size(); ++len) check(s.substr(0, len));

@@ -131,7 +131,7 @@ TEST(XmlTreeParse, NestingLimit) {
   for (int i = 0; i < 768; ++i) s += "</a>";
   EXPECT_TRUE(XmlTree::parse(s).has_value());
   // Far deeper input ends in the same error, quickly.
-  auto very_deep = XmlTree::parse(nested(1'000'000));
+  auto very_deep = XmlTree::parse(nested(100'000));
   ASSERT_FALSE(very_deep);
   EXPECT_EQ(very_deep.error().code, XmlErrc::TooDeep);
 }

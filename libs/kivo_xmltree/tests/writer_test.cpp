@@ -1,4 +1,5 @@
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,73 @@ TEST(Serialize, PatchesReplaceWholeElementsAtAnyDepth) {
   std::string out = "prefix:";
   t.write_node_patched(find(t, "b"), out, deep);
   EXPECT_EQ(out, "prefix:<b><c>new</c><d/></b>");
+}
+
+/// The writers' rules spelled out naively: every element asks the map, descends otherwise.
+void naive_write(const XmlTree& t, const Child& c, const PatchMap& patches, std::string& out) {
+  if (c.is_span()) {
+    out += t.bytes(c.start, c.end);
+    return;
+  }
+  if (auto it = patches.find(c.node()); it != patches.end()) {
+    out += it->second;
+    return;
+  }
+  const auto& e = t.elem(c.node());
+  out += t.tag_bytes(e.start);
+  for (const Child& k : t.children(c.node())) naive_write(t, k, patches, out);
+  if (e.end) out += t.tag_bytes(*e.end);
+}
+
+TEST(Serialize, PatchedWritersMatchTheNaiveWalk) {
+  // Random nesting, random patch sets (nested ones included), with and without
+  // replaced tags: the writers that skip unpatched subtrees must agree with a walk
+  // that visits everything.
+  std::mt19937 rng(99);
+  for (int round = 0; round < 60; ++round) {
+    std::string doc = "<?x?>";
+    int depth = 0, count = 0;
+    while (count < 60 || depth > 0) {
+      unsigned r = rng() % 6;
+      if (count >= 60 || (r == 0 && depth > 0)) {
+        doc += "</e>";
+        --depth;
+      } else if (r == 1) {
+        doc += "<e n='" + std::to_string(count++) + "'/>";
+      } else if (r == 2) {
+        doc += "t&amp;";
+      } else if (depth == 0 && count > 0 && r == 3) {
+        doc += "<!--top-->";
+      } else {
+        doc += "<e n='" + std::to_string(count++) + "'>";
+        ++depth;
+      }
+    }
+    XmlTree t = parse_ok(doc);
+    ASSERT_EQ(t.elems().size(), 60u);
+    if (round % 3 == 2) t.set_start_tag(NodeId{static_cast<std::uint32_t>(rng() % 60)}, "<e replaced='1'>");
+    PatchMap patches;
+    const int patch_count = static_cast<int>(rng() % 5);
+    for (int k = 0; k < patch_count; ++k)
+      patches[NodeId{static_cast<std::uint32_t>(rng() % 60)}] = "[" + std::to_string(k) + "]";
+    SCOPED_TRACE(doc);
+
+    std::string expected;
+    for (const Child& c : t.top()) naive_write(t, c, patches, expected);
+    EXPECT_EQ(t.serialize_patched(patches), expected);
+
+    for (std::uint32_t id = 0; id < 60; ++id) {
+      std::string node_expected, node_out, kids_expected, kids_out, merged;
+      naive_write(t, Child::elem(NodeId{id}), patches, node_expected);
+      t.write_node_patched(NodeId{id}, node_out, patches);
+      ASSERT_EQ(node_out, node_expected) << id;
+      for (const Child& c : t.children(NodeId{id})) naive_write(t, c, patches, kids_expected);
+      t.write_children_patched_at(NodeId{id}, kids_out, patches, {});
+      ASSERT_EQ(kids_out, kids_expected) << id;
+      t.write_children_patched(NodeId{id}, merged, patches, {}, nullptr);
+      ASSERT_EQ(merged, kids_expected) << id;
+    }
+  }
 }
 
 TEST(Serialize, WriteChildAsksTheLookupForEveryElement) {

@@ -1,4 +1,4 @@
-// A document's theme part (ECMA-376 Part 1, 20.1.6.9 theme): its colour scheme and
+// A document's theme part (ECMA-376 Part 1, theme): its colour scheme and
 // its font scheme.
 //
 //   auto tree = kivo_xmltree::XmlTree::parse(std::move(theme_bytes));

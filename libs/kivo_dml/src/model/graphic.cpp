@@ -27,9 +27,9 @@ GraphicData::Kind type_content(Ctx& ctx, const std::string& uri, std::optional<N
   if (first) {
     if (uri == kUriChart) return GraphicData::Chart{*first};
     if (uri == kUriDiagram) return GraphicData::Diagram{*first};
-    if (uri == kUriPicture && ctx.is(*first, "pic")) return Box(pic::parse_pic(ctx, *first));
-    if (uri == kUriWordShape && ctx.is(*first, "wsp")) return Box(shape::parse_shape(ctx, *first));
-    if (uri == kUriWordGroup && ctx.is(*first, "wgp")) return Box(group::parse_group(ctx, *first, 0));
+    if (uri == kUriPicture && ctx.is(*first, "pic")) return make_box(pic::parse_pic(ctx, *first));
+    if (uri == kUriWordShape && ctx.is(*first, "wsp")) return make_box(shape::parse_shape(ctx, *first));
+    if (uri == kUriWordGroup && ctx.is(*first, "wgp")) return make_box(group::parse_group(ctx, *first, 0));
   }
   return GraphicData::Other{uri};
 }
@@ -58,9 +58,7 @@ Node<GraphicData> parse_graphic(const XmlTree& tree, NodeId id) {
     out.value.data_node = child;
     data_attrs = std::move(data->attrs);
   }
-  out.attrs = std::move(graphic->attrs);
-  append_attrs(out.attrs, std::move(data_attrs));
-  out.xmlns_decls = std::move(graphic->decls);
+  finish_node(out, *graphic, std::move(data_attrs));
   return out;
 }
 

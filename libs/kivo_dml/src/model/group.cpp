@@ -24,12 +24,12 @@ Node<Group> parse_group(Ctx& ctx, NodeId id, std::uint32_t depth) {
       }
       append_attrs(child_attrs, std::move(sp->attrs));
     } else if (ctx.is(child, "wsp")) {
-      group.children.push_back({child, Box(shape::parse_shape(ctx, child))});
+      group.children.push_back({child, make_box(shape::parse_shape(ctx, child))});
     } else if (ctx.is(child, "pic")) {
-      group.children.push_back({child, Box(pic::parse_pic(ctx, child))});
+      group.children.push_back({child, make_box(pic::parse_pic(ctx, child))});
     } else if (ctx.is(child, "grpSp") || ctx.is(child, "wgp")) {
       if (depth + 1 < kMaxGroupDepth) {
-        group.children.push_back({child, Box(parse_group(ctx, child, depth + 1))});
+        group.children.push_back({child, make_box(parse_group(ctx, child, depth + 1))});
       } else {
         group.children.push_back({child, OtherChild{}});
       }
@@ -39,9 +39,7 @@ Node<Group> parse_group(Ctx& ctx, NodeId id, std::uint32_t depth) {
       out.kept.emplace_back(pos_of(i), child);
     }
   }
-  out.attrs = std::move(g->attrs);
-  append_attrs(out.attrs, std::move(child_attrs));
-  out.xmlns_decls = std::move(g->decls);
+  finish_node(out, *g, std::move(child_attrs));
   return out;
 }
 

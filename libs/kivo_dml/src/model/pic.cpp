@@ -56,9 +56,7 @@ Node<Pic> parse_pic(Ctx& ctx, NodeId id) {
       out.kept.emplace_back(pos_of(i), child);
     }
   }
-  out.attrs = std::move(p->attrs);
-  append_attrs(out.attrs, std::move(child_attrs));
-  out.xmlns_decls = std::move(p->decls);
+  finish_node(out, *p, std::move(child_attrs));
   return out;
 }
 

@@ -33,6 +33,15 @@ inline void append_attrs(std::vector<Attr>& to, std::vector<Attr>&& from) {
   to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
 }
 
+/// Completes a node: the element's own unconsumed attributes, then those folded in
+/// from interpreted children, and the element's declarations.
+template <typename T>
+void finish_node(Node<T>& out, Opened& own, std::vector<Attr>&& folded) {
+  out.attrs = std::move(own.attrs);
+  append_attrs(out.attrs, std::move(folded));
+  out.xmlns_decls = std::move(own.decls);
+}
+
 /// A Node holding the default value, for an element whose start tag cannot be read.
 template <typename T>
 Node<T> unread_node() {

@@ -78,9 +78,7 @@ Node<txbx::BodyPr> read_body_pr(Ctx& ctx, NodeId id, Opened& b) {
     }
     append_attrs(child_attrs, std::move(c->attrs));
   }
-  out.attrs = std::move(b.attrs);
-  append_attrs(out.attrs, std::move(child_attrs));
-  out.xmlns_decls = std::move(b.decls);
+  finish_node(out, b, std::move(child_attrs));
   return out;
 }
 
@@ -121,9 +119,7 @@ Node<Shape> parse_shape(Ctx& ctx, NodeId id) {
     }
   }
   if (content) shape.txbx = TextBox{shape.body_pr ? shape.body_pr->value : txbx::BodyPr{}, *content};
-  out.attrs = std::move(s->attrs);
-  append_attrs(out.attrs, std::move(child_attrs));
-  out.xmlns_decls = std::move(s->decls);
+  finish_node(out, *s, std::move(child_attrs));
   return out;
 }
 

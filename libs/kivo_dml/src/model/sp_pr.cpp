@@ -58,9 +58,7 @@ Node<Line> read_line(Ctx& ctx, NodeId id, Opened& ln) {
     *target = std::move(leaf->first);
     append_attrs(child_attrs, std::move(leaf->second));
   }
-  out.attrs = std::move(ln.attrs);
-  append_attrs(out.attrs, std::move(child_attrs));
-  out.xmlns_decls = std::move(ln.decls);
+  finish_node(out, ln, std::move(child_attrs));
   return out;
 }
 
@@ -139,9 +137,7 @@ std::optional<Node<SpPr>> parse_sp_pr(Ctx& ctx, NodeId id) {
       out.kept.emplace_back(pos_of(i), child);
     }
   }
-  out.attrs = std::move(sp->attrs);
-  append_attrs(out.attrs, std::move(child_attrs));
-  out.xmlns_decls = std::move(sp->decls);
+  finish_node(out, *sp, std::move(child_attrs));
   return out;
 }
 

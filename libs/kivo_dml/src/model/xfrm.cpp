@@ -8,7 +8,7 @@ namespace kivo_dml::model::xfrm {
 
 namespace {
 
-// ST_Coordinate and ST_PositiveCoordinate of ECMA-376 Part 1, 20.1.10.16 and 20.1.10.42.
+// The ranges of ST_Coordinate and ST_PositiveCoordinate (ECMA-376 Part 1).
 constexpr std::int64_t kCoordMin = -27273042329600;
 constexpr std::int64_t kCoordMax = 27273042316900;
 constexpr std::int64_t kI32Min = std::numeric_limits<std::int32_t>::min();
@@ -49,9 +49,7 @@ std::optional<Node<Xfrm>> parse_xfrm(Ctx& ctx, NodeId id) {
     }
     append_attrs(child_attrs, std::move(c->attrs));
   }
-  out.attrs = std::move(xf->attrs);
-  append_attrs(out.attrs, std::move(child_attrs));
-  out.xmlns_decls = std::move(xf->decls);
+  finish_node(out, *xf, std::move(child_attrs));
   return out;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 
 #include <fmt/format.h>
@@ -111,7 +112,9 @@ struct OpcError {
                              Arithmetic, SaveRefused, Xml>;
   Value value;
 
+  /// From one of the alternatives above, e.g. `OpcError(OpcError::NoEocd{})`.
   template <typename T>
+    requires(!std::is_same_v<std::remove_cvref_t<T>, OpcError> && std::is_constructible_v<Value, T>)
   OpcError(T alternative) : value(std::move(alternative)) {}
 
   OpcErrc code() const { return static_cast<OpcErrc>(value.index()); }

@@ -63,3 +63,7 @@ struct CalcValue {
 };
 
 }  // namespace kivo_sml::calc
+
+namespace kivo_sml {
+using calc::CalcValue;
+}

@@ -56,12 +56,6 @@ struct Pane {
   friend bool operator==(const Pane&, const Pane&) = default;
 };
 
-/// The master cell of a shared-formula group as the part was read.
-struct SharedMaster {
-  CellAddr addr;
-  std::string text;
-};
-
 struct Sheet {
   // Identity and the kept source.
   std::string name;
@@ -108,14 +102,6 @@ struct Sheet {
   /// Writes (or, without a cell, removes) the cell at the address and gives the one
   /// that was there; keeps `dirty_cells` and `touched`.
   std::optional<Cell> put(std::uint32_t row, std::uint32_t col, std::optional<Cell> cell);
-
-  /// Shared-formula masters by group id as the part was read (first cell in address
-  /// order with the si and a non-blank text).
-  const std::map<std::uint32_t, SharedMaster>& source_shared_masters() const { return m_source_masters; }
-
-private:
-  std::map<std::uint32_t, SharedMaster> m_source_masters;
-  friend struct SheetReader;
 };
 
 }  // namespace kivo_sml::sheet

@@ -10,8 +10,6 @@ namespace {
 
 using ast::BinOp;
 
-constexpr std::uint32_t kLastRow = addr::max_rows - 1;
-constexpr std::uint32_t kLastCol = addr::max_cols - 1;
 // 2^-50: a sum smaller than this share of its larger operand is cancellation residue.
 constexpr double kCancelShare = 8.881784197001252e-16;
 
@@ -205,7 +203,7 @@ Value CallCtx::eval_inner(const ast::Expr& e) {
 }
 
 std::expected<Arg, Value> CallCtx::eval_arg(const ast::Expr& e) {
-  if (e.get<ast::Missing>()) return Arg(Arg::Omitted{});
+  if (e.get<ast::Missing>()) return std::expected<Arg, Value>(std::in_place);  // Omitted
   Value v = nested(e);
   if (auto* r = v.get<Value::Range>()) {
     if (r->range.has_unavailable()) return std::unexpected(unavailable());
@@ -248,16 +246,8 @@ std::expected<RangeArg, CalcValue> CallCtx::resolve_ref(const ast::Ref& r) const
     }
     case SheetRef::Kind::Unresolvable: return std::unexpected(coerce::err::reference());
   }
-  std::uint32_t r1 = 0, r2 = kLastRow, c1 = 0, c2 = kLastCol;
-  if (r.row1 && r.row2) {
-    r1 = std::min(r.row1->index, r.row2->index);
-    r2 = std::max(r.row1->index, r.row2->index);
-  }
-  if (r.col1 && r.col2) {
-    c1 = std::min(r.col1->index, r.col2->index);
-    c2 = std::max(r.col1->index, r.col2->index);
-  }
-  return RangeArg{{value::SheetRect{target, CellAddr{r1, c1}, CellAddr{r2, c2}}}, &board};
+  const auto b = ast::bounds(r);
+  return RangeArg{{value::SheetRect{target, CellAddr{b.row_lo, b.col_lo}, CellAddr{b.row_hi, b.col_hi}}}, &board};
 }
 
 std::expected<std::pair<RangeArg, RangeArg>, Value> CallCtx::two_ranges(const ast::Expr& left,

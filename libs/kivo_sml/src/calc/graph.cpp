@@ -3,26 +3,13 @@
 #include <algorithm>
 #include <limits>
 
+#include "calc/ascii.h"
 #include "kivo_sml/workbook.h"
 
 namespace kivo_sml::calc::kivo::graph {
 namespace {
 
-constexpr std::uint32_t kLastRow = addr::max_rows - 1;
-constexpr std::uint32_t kLastCol = addr::max_cols - 1;
 constexpr std::uint32_t kNoReach = std::numeric_limits<std::uint32_t>::max();
-
-bool equal_ascii_nocase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i];
-    char y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
-    if (x != y) return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -35,7 +22,7 @@ SheetNames SheetNames::of(const workbook::Workbook& wb) {
 
 std::optional<std::size_t> SheetNames::find(std::string_view name) const {
   for (std::size_t i = 0; i < m_names.size(); ++i)
-    if (equal_ascii_nocase(m_names[i], name)) return i;
+    if (ascii::equal_nocase(m_names[i], name)) return i;
   return std::nullopt;
 }
 
@@ -100,25 +87,8 @@ void collect_deps(const ast::Expr& root, std::size_t sheet, const SheetNames& na
         if (!found) continue;
         target = *found;
       }
-      Dep d;
-      d.sheet = target;
-      if (r->row1 && r->row2) {
-        d.row_lo = std::min(r->row1->index, r->row2->index);
-        d.row_hi = std::max(r->row1->index, r->row2->index);
-      } else {
-        d.row_lo = 0;
-        d.row_hi = kLastRow;
-      }
-      if (r->col1 && r->col2) {
-        d.col_lo = std::min(r->col1->index, r->col2->index);
-        d.col_hi = std::max(r->col1->index, r->col2->index);
-      } else {
-        d.col_lo = 0;
-        d.col_hi = kLastCol;
-      }
-      const bool all_present = r->row1 && r->row2 && r->col1 && r->col2;
-      d.is_range = !(all_present && d.row_lo == d.row_hi && d.col_lo == d.col_hi);
-      out.push_back(d);
+      const auto b = ast::bounds(*r);
+      out.push_back(Dep{!b.one_cell, target, b.row_lo, b.col_lo, b.row_hi, b.col_hi});
     } else if (const auto* u = e.get<ast::Unary>()) {
       stack.push_back(&*u->operand);
     } else if (const auto* p = e.get<ast::Percent>()) {

@@ -42,13 +42,16 @@ constexpr std::array<std::string_view, 8> kErrorLiterals = {
 
 bool is_digit(char32_t c) { return c >= '0' && c <= '9'; }
 
+bool is_ascii_letter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
 bool is_ident_start(char32_t c) {
-  return c == '$' || c == '\\' || c == '_' || uni::is_alphabetic(c);
+  if (c < 0x80) return c == '$' || c == '\\' || c == '_' || is_ascii_letter(c);
+  return uni::is_alphabetic(c);
 }
 
 bool is_ident_char(char32_t c) {
-  return c == '$' || c == '.' || c == '\\' || c == '_' || uni::is_alphabetic(c) ||
-         chars::is_numeric(c);
+  if (c < 0x80) return c == '$' || c == '.' || c == '\\' || c == '_' || is_ascii_letter(c) || is_digit(c);
+  return uni::is_alphabetic(c) || chars::is_numeric(c);
 }
 
 // Converts a decimal text that the scanner has already checked (digits, at most
@@ -231,8 +234,11 @@ std::expected<Tok, LexError> Lexer::lex_identifier() {
     ++m_pos;
     return Tok::sheet_ref(SheetRef::named(chars::encode(ident)));
   }
-  if (at(m_pos) == ':' && has(m_pos + 1) && is_ident_start(m_chars[m_pos + 1])) {
-    // A span of sheets such as Sheet1:Sheet3! reads nothing.
+  // A span of sheets such as Sheet1:Sheet3! reads nothing. An identifier that
+  // already follows a sheet prefix is a cell, so Sheet1!A1:Sheet1!B2 stays two
+  // references joined by the range operator.
+  const bool after_sheet = !m_tokens.empty() && m_tokens.back().kind == TokKind::Sheet;
+  if (!after_sheet && at(m_pos) == ':' && has(m_pos + 1) && is_ident_start(m_chars[m_pos + 1])) {
     std::size_t p = m_pos + 1;
     while (has(p) && is_ident_char(m_chars[p])) ++p;
     if (at(p) == '!' && has(p)) {

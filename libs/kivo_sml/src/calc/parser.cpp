@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "calc/ascii.h"
 #include "kivo_base/panic.h"
 #include "kivo_sml/addr.h"
 
@@ -70,13 +71,6 @@ bool starts_operand(TokKind kind) {
     case TokKind::LBrace: return true;
     default: return false;
   }
-}
-
-std::string upper_ascii(std::string_view s) {
-  std::string out(s);
-  for (auto& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return out;
 }
 
 std::size_t count_chars(std::string_view s) {
@@ -237,7 +231,7 @@ Parser::Result Parser::primary() {
     case TokKind::Err: return Expr{ast::Error{m_tokens[m_pos++].text}};
     case TokKind::Ident: {
       if (next_is(TokKind::LParen, 1)) {
-        std::string name = upper_ascii(t->text);
+        std::string name = ascii::upper(t->text);
         m_pos += 2;
         auto args = parse_args();
         if (!args) return std::unexpected(args.error());
@@ -375,7 +369,7 @@ std::optional<std::pair<ast::Coord, std::size_t>> read_column(std::string_view s
   const std::size_t start = i;
   std::uint32_t value = 0;
   while (i < s.size() && is_letter(s[i]) && i - start < 4) {
-    const char up = static_cast<char>(s[i] & ~0x20);
+    const char up = ascii::upper(s[i]);
     value = value * 26 + static_cast<std::uint32_t>(up - 'A') + 1;
     ++i;
   }
@@ -388,14 +382,8 @@ std::optional<std::pair<ast::Coord, std::size_t>> read_column(std::string_view s
 }  // namespace
 
 Classified classify(std::string_view ident) {
-  auto upper_eq = [&](std::string_view word) {
-    if (ident.size() != word.size()) return false;
-    for (std::size_t i = 0; i < word.size(); ++i)
-      if ((ident[i] >= 'a' && ident[i] <= 'z' ? ident[i] - 32 : ident[i]) != word[i]) return false;
-    return true;
-  };
-  if (upper_eq("TRUE")) return Classified{Classified::Kind::Bool, true, {}, {}};
-  if (upper_eq("FALSE")) return Classified{Classified::Kind::Bool, false, {}, {}};
+  if (ascii::equal_nocase(ident, "TRUE")) return Classified{Classified::Kind::Bool, true, {}, {}};
+  if (ascii::equal_nocase(ident, "FALSE")) return Classified{Classified::Kind::Bool, false, {}, {}};
   const auto column = read_column(ident);
   if (!column) return Classified{};
   std::size_t i = column->second;

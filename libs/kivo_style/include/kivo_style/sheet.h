@@ -38,6 +38,12 @@ struct StyleDef {
 /// Key of the run memo: (paragraph style id, character style id) as the caller gave them.
 using StylePairKey = std::pair<std::optional<std::string>, std::optional<std::string>>;
 
+/// Hashes std::string and std::string_view alike, so that look-ups by view need no copy.
+struct StyleIdHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+};
+
 struct StylePairKeyHash {
   std::size_t operator()(const StylePairKey& k) const noexcept;
 };
@@ -50,7 +56,7 @@ struct StyleSheet {
   std::optional<std::string> default_table_style;              // id of the default table style
   RunPatch doc_defaults_rpr;                                   // docDefaults/rPrDefault/rPr
   std::optional<FontScheme> theme_fonts;                       // as given at construction
-  std::unordered_map<std::string, StyleDef> styles;            // by styleId
+  std::unordered_map<std::string, StyleDef, StyleIdHash, std::equal_to<>> styles;  // by styleId
   std::optional<std::string> theme_script;                     // script of the theme font language ("Viet")
   mutable std::unordered_map<StylePairKey, RunProps, StylePairKeyHash> run_props_memo;  // style layers of runs
 

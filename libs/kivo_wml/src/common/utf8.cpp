@@ -44,43 +44,37 @@ std::size_t valid_len(std::string_view s, std::size_t i, std::size_t& bad) {
   return need + 1;
 }
 
+/// The offset of the first invalid sequence at or after `i` (the size when there is
+/// none), with `bad` set to the length to replace.
+std::size_t next_invalid(std::string_view s, std::size_t i, std::size_t& bad) {
+  while (i < s.size()) {
+    if (static_cast<std::uint8_t>(s[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    const std::size_t n = valid_len(s, i, bad);
+    if (!n) return i;
+    i += n;
+  }
+  return s.size();
+}
+
 }  // namespace
 
 bool is_valid_utf8(std::string_view bytes) {
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    if (static_cast<std::uint8_t>(bytes[i]) < 0x80) {
-      ++i;
-      continue;
-    }
-    std::size_t bad = 0;
-    const std::size_t n = valid_len(bytes, i, bad);
-    if (!n) return false;
-    i += n;
-  }
-  return true;
+  std::size_t bad = 0;
+  return next_invalid(bytes, 0, bad) == bytes.size();
 }
 
 void append_utf8_lossy(std::string_view bytes, std::string& out) {
-  std::size_t run_start = 0;
   std::size_t i = 0;
-  while (i < bytes.size()) {
-    if (static_cast<std::uint8_t>(bytes[i]) < 0x80) {
-      ++i;
-      continue;
-    }
-    std::size_t bad = 0;
-    const std::size_t n = valid_len(bytes, i, bad);
-    if (n) {
-      i += n;
-      continue;
-    }
-    out.append(bytes.substr(run_start, i - run_start));
+  std::size_t bad = 0;
+  for (std::size_t at = next_invalid(bytes, 0, bad); at < bytes.size(); at = next_invalid(bytes, i, bad)) {
+    out.append(bytes.substr(i, at - i));
     out.append(kReplacement);
-    i += bad;
-    run_start = i;
+    i = at + bad;
   }
-  out.append(bytes.substr(run_start));
+  out.append(bytes.substr(i));
 }
 
 }  // namespace kivo_wml::detail

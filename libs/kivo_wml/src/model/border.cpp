@@ -31,25 +31,17 @@ std::optional<Record> take_container(Ctx& ctx, NodeId id, SortedAttrs& attrs,
                                      const std::array<std::string_view, N>& names, TakeEdge take_edge) {
   if (!nothing_left(attrs)) return std::nullopt;
   Record rec;
-  SourcePos pos = 0;
-  for (const auto& child : ctx.tree->children(id)) {
-    const SourcePos here = pos++;
-    if (!child.is_elem()) continue;
-    auto opened = open(ctx, child.node());
-    if (!opened) return std::nullopt;
-    std::optional<std::uint8_t> kind;
-    if (opened->name.uri == ns::W) kind = index_of(names, opened->name.local);
-    bool ok = false;
-    if (kind && !rec.edge(static_cast<Kind>(*kind))) {
-      if (auto edge = take_edge(opened->attrs)) {
-        rec.edge(static_cast<Kind>(*kind)) = std::move(*edge);
-        rec.order.emplace_back(here, static_cast<Kind>(*kind));
-        ok = true;
-      }
-    }
-    ctx.scopes.pop();
-    if (!ok) return std::nullopt;
-  }
+  const bool ok = take_all_children(ctx, id, [&](SourcePos pos, NodeId, Opened& opened) {
+    if (opened.name.uri != ns::W) return false;
+    const auto kind = index_of(names, opened.name.local);
+    if (!kind || rec.edge(static_cast<Kind>(*kind))) return false;
+    auto edge = take_edge(opened.attrs);
+    if (!edge) return false;
+    rec.edge(static_cast<Kind>(*kind)) = std::move(*edge);
+    rec.order.emplace_back(pos, static_cast<Kind>(*kind));
+    return true;
+  });
+  if (!ok) return std::nullopt;
   return rec;
 }
 

@@ -27,6 +27,12 @@ std::optional<Opened> open(Ctx& ctx, NodeId id) {
   return opened;
 }
 
+std::size_t count_elem_children(const XmlTree& tree, NodeId id) {
+  std::size_t n = 0;
+  for (const auto& c : tree.children(id)) n += c.is_elem();
+  return n;
+}
+
 bool is_w(const QName& name, std::string_view local) { return name.local == local && name.uri == ns::W; }
 
 }  // namespace kivo_wml::model

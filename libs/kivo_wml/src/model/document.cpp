@@ -7,6 +7,7 @@ namespace kivo_wml::model {
 std::pair<std::vector<BodyEntry>, std::vector<KeptChild>> build_block_content(Ctx& ctx, NodeId id,
                                                                                 bool allow_sect_pr) {
   std::vector<BodyEntry> items;
+  items.reserve(count_elem_children(*ctx.tree, id));
   std::vector<KeptChild> kept;
   SourcePos pos = 0;
   for (const auto& child : ctx.tree->children(id)) {
@@ -58,24 +59,12 @@ std::expected<Node<Document>, kivo_xmltree::XmlError> Document::build(const XmlT
 
   Document doc;
   std::vector<KeptChild> kept;
-  SourcePos pos = 0;
-  for (const auto& child : tree.children(*root)) {
-    const SourcePos here = pos++;
-    if (!child.is_elem()) continue;
-    auto body = open(ctx, child.node());
-    if (!body) {
-      kept.emplace_back(here, child.node());
-      continue;
-    }
-    if (!doc.body && is_w(body->name, "body")) {
-      auto [items, body_kept] = build_block_content(ctx, child.node(), /*allow_sect_pr=*/true);
-      ctx.scopes.pop();
-      doc.body = make_node(Body{std::move(items)}, child.node(), std::move(body->attrs), std::move(body_kept));
-      continue;
-    }
-    ctx.scopes.pop();
-    kept.emplace_back(here, child.node());
-  }
+  walk_children(ctx, *root, kept, [&](SourcePos, NodeId child, Opened& body) {
+    if (doc.body || !is_w(body.name, "body")) return false;
+    auto [items, body_kept] = build_block_content(ctx, child, /*allow_sect_pr=*/true);
+    doc.body = make_node(Body{std::move(items)}, child, std::move(body.attrs), std::move(body_kept));
+    return true;
+  });
   ctx.scopes.pop();
   return make_node(std::move(doc), *root, std::move(opened->attrs), std::move(kept));
 }

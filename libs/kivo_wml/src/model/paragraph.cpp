@@ -6,14 +6,31 @@ namespace kivo_wml::model {
 
 namespace {
 
-/// An opened and popped element child of a paragraph or hyperlink becomes an item or
-/// a kept child.
-void add_para_child(Ctx& ctx, SourcePos pos, NodeId id, Opened&& opened, std::vector<ParaEntry>& items,
-                    std::vector<KeptChild>& kept) {
-  if (auto item = recognize_para_item(ctx, id, opened.name, std::move(opened.attrs)))
+/// An element child of a paragraph or hyperlink as an item, built while the child's
+/// own scope is pushed; nothing when it is kept.
+std::optional<ParaItem> para_item_in_scope(Ctx& ctx, NodeId id, Opened& opened) {
+  if (is_w(opened.name, "r")) return ParaItem{build_run(ctx, id, std::move(opened.attrs))};
+  if (is_w(opened.name, "hyperlink")) return ParaItem{build_hyperlink(ctx, id, std::move(opened.attrs))};
+  if (is_alt_content(opened.name))
+    if (auto alt = alt_content(ctx, id)) return ParaItem{*alt};
+  return std::nullopt;
+}
+
+/// Walks the children of a paragraph or hyperlink into items and kept children.
+/// `p_pr` receives the first W pPr when given.
+void walk_para_children(Ctx& ctx, NodeId id, std::vector<ParaEntry>& items, std::vector<KeptChild>& kept,
+                        Box<Node<PPr>>* p_pr) {
+  items.reserve(count_elem_children(*ctx.tree, id));
+  walk_children(ctx, id, kept, [&](SourcePos pos, NodeId child, Opened& opened) {
+    if (p_pr && !*p_pr && is_w(opened.name, "pPr")) {
+      *p_pr = build_p_pr(ctx, child, std::move(opened.attrs));
+      return true;
+    }
+    auto item = para_item_in_scope(ctx, child, opened);
+    if (!item) return false;
     items.emplace_back(pos, std::move(*item));
-  else
-    kept.emplace_back(pos, id);
+    return true;
+  });
 }
 
 }  // namespace
@@ -21,40 +38,18 @@ void add_para_child(Ctx& ctx, SourcePos pos, NodeId id, Opened&& opened, std::ve
 Node<Paragraph> build_paragraph(Ctx& ctx, NodeId id, SortedAttrs attrs) {
   Paragraph para;
   std::vector<KeptChild> kept;
-  SourcePos pos = 0;
-  for (const auto& child : ctx.tree->children(id)) {
-    const SourcePos here = pos++;
-    if (!child.is_elem()) continue;
-    auto opened = open(ctx, child.node());
-    if (!opened) {
-      kept.emplace_back(here, child.node());
-      continue;
-    }
-    if (!para.p_pr && is_w(opened->name, "pPr")) {
-      para.p_pr = build_p_pr(ctx, child.node(), std::move(opened->attrs));
-      ctx.scopes.pop();
-      continue;
-    }
-    ctx.scopes.pop();
-    add_para_child(ctx, here, child.node(), std::move(*opened), para.items, kept);
-  }
+  walk_para_children(ctx, id, para.items, kept, &para.p_pr);
   return make_node(std::move(para), id, std::move(attrs), std::move(kept));
 }
 
 std::optional<ParaItem> recognize_para_item(Ctx& ctx, NodeId id, const QName& name, SortedAttrs attrs) {
-  if (name.uri == ns::W && (name.local == "r" || name.local == "hyperlink")) {
-    // The child's own scope is in force again while its content is built; the
-    // attributes were resolved against exactly this scope.
-    ctx.scopes.push(attrs.xmlns_decls);
-    ParaItem item = name.local == "r" ? ParaItem{build_run(ctx, id, std::move(attrs))}
-                                      : ParaItem{build_hyperlink(ctx, id, std::move(attrs))};
-    ctx.scopes.pop();
-    return item;
-  }
-  if (is_alt_content(name)) {
-    if (auto alt = alt_content(ctx, id)) return ParaItem{*alt};
-  }
-  return std::nullopt;
+  // The child's own scope is in force again while its content is built; the
+  // attributes were resolved against exactly this scope.
+  ctx.scopes.push(attrs.xmlns_decls);
+  Opened opened{name, std::move(attrs)};
+  auto item = para_item_in_scope(ctx, id, opened);
+  ctx.scopes.pop();
+  return item;
 }
 
 Node<Hyperlink> build_hyperlink(Ctx& ctx, NodeId id, SortedAttrs attrs) {
@@ -63,18 +58,7 @@ Node<Hyperlink> build_hyperlink(Ctx& ctx, NodeId id, SortedAttrs attrs) {
   link.anchor = attrs.take(ns::W, "anchor");
   if (auto h = attrs.take(ns::W, "history")) link.history = parse_on_off(*h);
   std::vector<KeptChild> kept;
-  SourcePos pos = 0;
-  for (const auto& child : ctx.tree->children(id)) {
-    const SourcePos here = pos++;
-    if (!child.is_elem()) continue;
-    auto opened = open(ctx, child.node());
-    if (!opened) {
-      kept.emplace_back(here, child.node());
-      continue;
-    }
-    ctx.scopes.pop();
-    add_para_child(ctx, here, child.node(), std::move(*opened), link.items, kept);
-  }
+  walk_para_children(ctx, id, link.items, kept, nullptr);
   return make_node(std::move(link), id, std::move(attrs), std::move(kept));
 }
 

@@ -30,56 +30,42 @@ std::optional<std::string> take_val_only(SortedAttrs& a) {
 std::optional<numbering::NumPr> read_num_pr(Ctx& ctx, NodeId id, SortedAttrs& attrs) {
   if (!nothing_left(attrs)) return std::nullopt;
   numbering::NumPr num;
+  // ilvl, numId, numberingChange, ins: each at most once, in this order.
   int last_rank = -1;
-  for (const auto& child : ctx.tree->children(id)) {
-    if (!child.is_elem()) continue;
-    auto opened = open(ctx, child.node());
-    if (!opened) return std::nullopt;
+  const bool ok = take_all_children(ctx, id, [&](SourcePos, NodeId child, Opened& opened) {
     int rank = -1;
-    if (opened->name.uri == ns::W) {
-      const auto& l = opened->name.local;
+    if (opened.name.uri == ns::W) {
+      const auto& l = opened.name.local;
       rank = l == "ilvl" ? 0 : l == "numId" ? 1 : l == "numberingChange" ? 2 : l == "ins" ? 3 : -1;
     }
-    bool ok = rank > last_rank;
-    if (ok) {
-      switch (rank) {
-        case 0: ok = (num.ilvl = take_val_only(opened->attrs)).has_value(); break;
-        case 1: ok = (num.num_id = take_val_only(opened->attrs)).has_value(); break;
-        case 2: num.numbering_change = child.node(); break;
-        case 3: num.ins = child.node(); break;
-        default: ok = false;
-      }
-    }
-    ctx.scopes.pop();
-    if (!ok) return std::nullopt;
+    if (rank <= last_rank) return false;
     last_rank = rank;
-  }
+    switch (rank) {
+      case 0: return (num.ilvl = take_val_only(opened.attrs)).has_value();
+      case 1: return (num.num_id = take_val_only(opened.attrs)).has_value();
+      case 2: num.numbering_change = child; return true;
+      case 3: num.ins = child; return true;
+      default: return false;
+    }
+  });
+  if (!ok) return std::nullopt;
   return num;
 }
 
 std::optional<Tabs> read_tabs(Ctx& ctx, NodeId id, SortedAttrs& attrs) {
   if (!nothing_left(attrs)) return std::nullopt;
   Tabs tabs;
-  SourcePos pos = 0;
-  for (const auto& child : ctx.tree->children(id)) {
-    const SourcePos here = pos++;
-    if (!child.is_elem()) continue;
-    auto opened = open(ctx, child.node());
-    if (!opened) return std::nullopt;
-    bool ok = false;
-    if (is_w(opened->name, "tab")) {
-      auto& a = opened->attrs;
-      auto val = take_w(a, "val");
-      auto p = take_w(a, "pos");
-      auto leader = take_w(a, "leader");
-      if (val && p && nothing_left(a)) {
-        tabs.emplace_back(here, TabStop{std::move(*val), std::move(*p), std::move(leader)});
-        ok = true;
-      }
-    }
-    ctx.scopes.pop();
-    if (!ok) return std::nullopt;
-  }
+  const bool ok = take_all_children(ctx, id, [&](SourcePos pos, NodeId, Opened& opened) {
+    if (!is_w(opened.name, "tab")) return false;
+    auto& a = opened.attrs;
+    auto val = take_w(a, "val");
+    auto p = take_w(a, "pos");
+    auto leader = take_w(a, "leader");
+    if (!val || !p || !nothing_left(a)) return false;
+    tabs.emplace_back(pos, TabStop{std::move(*val), std::move(*p), std::move(leader)});
+    return true;
+  });
+  if (!ok) return std::nullopt;
   return tabs;
 }
 
@@ -137,28 +123,18 @@ Node<PPr> build_p_pr(Ctx& ctx, NodeId id, SortedAttrs attrs) {
   if (id.value >= ctx.tree->elems().size()) kivo::panicf("build_p_pr: {} không có trong cây", id);
   PPr p;
   std::vector<KeptChild> kept;
-  SourcePos pos = 0;
-  for (const auto& child : ctx.tree->children(id)) {
-    const SourcePos here = pos++;
-    if (!child.is_elem()) continue;
-    auto opened = open(ctx, child.node());
-    if (!opened) {
-      kept.emplace_back(here, child.node());
-      continue;
-    }
-    std::optional<PPrKind> kind;
-    if (opened->name.uri == ns::W) kind = kind_of(opened->name.local);
-    if (kind && read_field(ctx, p, *kind, child.node(), *opened))
-      p.order.emplace_back(here, *kind);
-    else
-      kept.emplace_back(here, child.node());
-    ctx.scopes.pop();
-  }
+  walk_children(ctx, id, kept, [&](SourcePos pos, NodeId child, Opened& opened) {
+    if (opened.name.uri != ns::W) return false;
+    const auto kind = kind_of(opened.name.local);
+    if (!kind || !read_field(ctx, p, *kind, child, opened)) return false;
+    p.order.emplace_back(pos, *kind);
+    return true;
+  });
   return make_node(std::move(p), id, std::move(attrs), std::move(kept));
 }
 
 std::optional<Node<RPr>> effective_mark_rpr(const Node<PPr>& ppr, const XmlTree& tree) {
-  if (ppr.value.r_pr) return ppr.value.r_pr;
+  if (ppr.value.r_pr) return *ppr.value.r_pr;
   for (const auto& [pos, id] : ppr.kept) {
     auto tag = tree.read_tag(id);
     if (!tag || tag->local_name() != "rPr") continue;

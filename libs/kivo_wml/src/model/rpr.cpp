@@ -116,23 +116,13 @@ Node<RPr> build_r_pr(Ctx& ctx, NodeId id, SortedAttrs attrs) {
   if (id.value >= ctx.tree->elems().size()) kivo::panicf("build_r_pr: {} không có trong cây", id);
   RPr r;
   std::vector<KeptChild> kept;
-  SourcePos pos = 0;
-  for (const auto& child : ctx.tree->children(id)) {
-    const SourcePos here = pos++;
-    if (!child.is_elem()) continue;
-    auto opened = open(ctx, child.node());
-    if (!opened) {
-      kept.emplace_back(here, child.node());
-      continue;
-    }
-    std::optional<RPrKind> kind;
-    if (opened->name.uri == ns::W) kind = kind_of(opened->name.local);
-    if (kind && read_field(r, *kind, opened->attrs))
-      r.order.emplace_back(here, *kind);
-    else
-      kept.emplace_back(here, child.node());
-    ctx.scopes.pop();
-  }
+  walk_children(ctx, id, kept, [&](SourcePos pos, NodeId, Opened& opened) {
+    if (opened.name.uri != ns::W) return false;
+    const auto kind = kind_of(opened.name.local);
+    if (!kind || !read_field(r, *kind, opened.attrs)) return false;
+    r.order.emplace_back(pos, *kind);
+    return true;
+  });
   return make_node(std::move(r), id, std::move(attrs), std::move(kept));
 }
 

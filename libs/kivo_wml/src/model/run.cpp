@@ -55,27 +55,18 @@ std::optional<RunItem> classify(const Ctx& ctx, NodeId id, const QName& name, So
 
 Node<Run> build_run(Ctx& ctx, NodeId id, SortedAttrs attrs) {
   Run run;
+  run.items.reserve(count_elem_children(*ctx.tree, id));
   std::vector<KeptChild> kept;
-  SourcePos pos = 0;
-  for (const auto& child : ctx.tree->children(id)) {
-    const SourcePos here = pos++;
-    if (!child.is_elem()) continue;
-    auto opened = open(ctx, child.node());
-    if (!opened) {
-      kept.emplace_back(here, child.node());
-      continue;
+  walk_children(ctx, id, kept, [&](SourcePos pos, NodeId child, Opened& opened) {
+    if (!run.r_pr && is_w(opened.name, "rPr")) {
+      run.r_pr = build_r_pr(ctx, child, std::move(opened.attrs));
+      return true;
     }
-    if (!run.r_pr && is_w(opened->name, "rPr")) {
-      run.r_pr = build_r_pr(ctx, child.node(), std::move(opened->attrs));
-      ctx.scopes.pop();
-      continue;
-    }
-    ctx.scopes.pop();
-    if (auto item = classify(ctx, child.node(), opened->name, opened->attrs))
-      run.items.emplace_back(here, std::move(*item));
-    else
-      kept.emplace_back(here, child.node());
-  }
+    auto item = classify(ctx, child, opened.name, opened.attrs);
+    if (!item) return false;
+    run.items.emplace_back(pos, std::move(*item));
+    return true;
+  });
   return make_node(std::move(run), id, std::move(attrs), std::move(kept));
 }
 
@@ -95,12 +86,12 @@ std::optional<std::string> read_text(const XmlTree& tree, NodeId id) {
   for (const auto& c : children) {
     const auto bytes = tree.bytes(c.start, c.end);
     if (is_cdata(bytes)) {
-      kivo_wml::detail::append_utf8_lossy(bytes.substr(kCDataOpen.size(), bytes.size() - kCDataOpen.size() - kCDataClose.size()),
-                                out);
+      kivo_wml::detail::append_utf8_lossy(
+          bytes.substr(kCDataOpen.size(), bytes.size() - kCDataOpen.size() - kCDataClose.size()), out);
     } else {
-      auto piece = kivo_xmltree::tree::unescape_value(bytes);
-      if (!piece) return std::nullopt;
-      out += *piece;
+      auto decoded = kivo_xmltree::tree::unescape_value(bytes);
+      if (!decoded) return std::nullopt;
+      out += *decoded;
     }
   }
   return out;

@@ -11,37 +11,26 @@ Node<SectPr> build_sect_pr(Ctx& ctx, NodeId id, SortedAttrs attrs) {
   if (id.value >= ctx.tree->elems().size()) kivo::panicf("build_sect_pr: {} không có trong cây", id);
   SectPr s;
   std::vector<KeptChild> kept;
-  SourcePos pos = 0;
-  for (const auto& child : ctx.tree->children(id)) {
-    const SourcePos here = pos++;
-    if (!child.is_elem()) continue;
-    auto opened = open(ctx, child.node());
-    if (!opened) {
-      kept.emplace_back(here, child.node());
-      continue;
-    }
-    auto& a = opened->attrs;
+  walk_children(ctx, id, kept, [&](SourcePos pos, NodeId, Opened& opened) {
+    auto& a = opened.attrs;
     auto take = [&](std::string_view local) { return a.take(ns::W, local); };
-    bool typed = false;
-    if (is_w(opened->name, "pgSz") && !s.page_sz) {
+    if (is_w(opened.name, "pgSz") && !s.page_sz) {
       PageSz sz{take("w"), take("h"), take("orient"), take("code")};
-      if (nothing_left(a)) {
-        s.page_sz = std::move(sz);
-        s.order.emplace_back(here, SectPrKind::PgSz);
-        typed = true;
-      }
-    } else if (is_w(opened->name, "pgMar") && !s.page_mar) {
+      if (!nothing_left(a)) return false;
+      s.page_sz = std::move(sz);
+      s.order.emplace_back(pos, SectPrKind::PgSz);
+      return true;
+    }
+    if (is_w(opened.name, "pgMar") && !s.page_mar) {
       PageMar mar{take("top"),    take("right"),  take("bottom"), take("left"),
                   take("header"), take("footer"), take("gutter")};
-      if (nothing_left(a)) {
-        s.page_mar = std::move(mar);
-        s.order.emplace_back(here, SectPrKind::PgMar);
-        typed = true;
-      }
+      if (!nothing_left(a)) return false;
+      s.page_mar = std::move(mar);
+      s.order.emplace_back(pos, SectPrKind::PgMar);
+      return true;
     }
-    if (!typed) kept.emplace_back(here, child.node());
-    ctx.scopes.pop();
-  }
+    return false;
+  });
   return make_node(std::move(s), id, std::move(attrs), std::move(kept));
 }
 

@@ -1,7 +1,6 @@
-#include "kivo_wml/serialize/table_props.h"
-
 #include <array>
 
+#include "kivo_wml/serialize/table_props.h"
 #include "serialize/attr_list.h"
 
 namespace kivo_wml::serialize::table_props {
@@ -15,8 +14,8 @@ namespace {
 
 /// Source edges in source order, then the other present edges in the fixed order.
 template <typename Record, typename Kind, std::size_t N, typename WriteEdge>
-void emit_container(const ChildNames& names, std::string_view name, const Record& rec,
-                    const std::array<Kind, N>& fixed, WriteEdge write_edge, std::string& out) {
+void emit_container(const ChildNames& names, std::string_view name, const Record& rec, const std::array<Kind, N>& fixed,
+                    WriteEdge write_edge, std::string& out) {
   bool any = false;
   for (Kind k : fixed) any = any || rec.edge(k).has_value();
   if (!any) {
@@ -37,9 +36,9 @@ void emit_container(const ChildNames& names, std::string_view name, const Record
   close_w(names, name, out);
 }
 
-constexpr std::array<BordersEdge, 8> kBordersFixed = {BordersEdge::Top,     BordersEdge::Left,    BordersEdge::Bottom,
-                                                      BordersEdge::Right,   BordersEdge::InsideH, BordersEdge::InsideV,
-                                                      BordersEdge::Tl2br,   BordersEdge::Tr2bl};
+constexpr std::array<BordersEdge, 8> kBordersFixed = {BordersEdge::Top,   BordersEdge::Left,    BordersEdge::Bottom,
+                                                      BordersEdge::Right, BordersEdge::InsideH, BordersEdge::InsideV,
+                                                      BordersEdge::Tl2br, BordersEdge::Tr2bl};
 constexpr std::array<CellMarEdge, 4> kCellMarFixed = {CellMarEdge::Top, CellMarEdge::Left, CellMarEdge::Bottom,
                                                       CellMarEdge::Right};
 constexpr std::array<PBdrEdge, 6> kPBdrFixed = {PBdrEdge::Top,   PBdrEdge::Left,    PBdrEdge::Bottom,
@@ -93,13 +92,11 @@ void emit_p_bdr(const ChildNames& names, const model::PBdr& bdr, std::string& ou
       out);
 }
 
-void emit_border_leaf(std::string_view prefix, std::string_view name, const model::Border& border,
-                      std::string& out) {
+void emit_border_leaf(std::string_view prefix, std::string_view name, const model::Border& border, std::string& out) {
   emit_border_leaf(ChildNames::under(prefix), name, border, out);
 }
 
-void emit_one_border_edge(std::string_view prefix, BordersEdge edge, const model::Borders& borders,
-                          std::string& out) {
+void emit_one_border_edge(std::string_view prefix, BordersEdge edge, const model::Borders& borders, std::string& out) {
   if (const auto& e = borders.edge(edge))
     emit_border_leaf(ChildNames::under(prefix), model::border::borders_edge_name(edge), *e, out);
 }
@@ -113,7 +110,8 @@ void emit_measure(std::string_view prefix, std::string_view name, const model::M
 }
 
 void emit_one_mar_edge(std::string_view prefix, CellMarEdge edge, const model::CellMar& mar, std::string& out) {
-  if (const auto& e = mar.edge(edge)) emit_measure(ChildNames::under(prefix), model::border::cell_mar_edge_name(edge), *e, out);
+  if (const auto& e = mar.edge(edge))
+    emit_measure(ChildNames::under(prefix), model::border::cell_mar_edge_name(edge), *e, out);
 }
 
 void emit_cell_mar(std::string_view prefix, std::string_view name, const model::CellMar& mar, std::string& out) {

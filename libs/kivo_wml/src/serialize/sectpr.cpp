@@ -15,9 +15,9 @@ using model::SectPrKind;
 // ECMA-376 Part 1, §17.6.17 (CT_SectPr), after the header and footer references,
 // which never decide where a new child goes.
 constexpr std::array<std::string_view, 20> kSectPrSequence = {
-    "footnotePr", "endnotePr", "type",      "pgSz",          "pgMar", "paperSrc", "pgBorders",
-    "lnNumType",  "pgNumType", "cols",      "formProt",      "vAlign", "noEndnote", "titlePg",
-    "textDirection", "bidi",   "rtlGutter", "docGrid",       "printerSettings", "sectPrChange"};
+    "footnotePr",    "endnotePr", "type",      "pgSz",     "pgMar",           "paperSrc",    "pgBorders",
+    "lnNumType",     "pgNumType", "cols",      "formProt", "vAlign",          "noEndnote",   "titlePg",
+    "textDirection", "bidi",      "rtlGutter", "docGrid",  "printerSettings", "sectPrChange"};
 
 constexpr std::array<std::string_view, 2> kKindNames = {"pgSz", "pgMar"};
 constexpr std::array<std::uint8_t, 2> kNewKinds = {0, 1};
@@ -25,8 +25,8 @@ constexpr std::array<std::uint8_t, 2> kNewKinds = {0, 1};
 void write_field(const ChildNames& names, const model::SectPr& s, SectPrKind kind, std::string& out) {
   if (kind == SectPrKind::PgSz) {
     if (const auto& z = s.page_sz)
-      leaf_w(names, "pgSz", detail::AttrList{}.add("w", z->w).add("h", z->h).add("orient", z->orient).add("code", z->code).items,
-             out);
+      leaf_w(names, "pgSz",
+             detail::AttrList{}.add("w", z->w).add("h", z->h).add("orient", z->orient).add("code", z->code).items, out);
     return;
   }
   if (const auto& m = s.page_mar) {
@@ -65,8 +65,8 @@ void regen_sect_pr(Scope& scope, const Node<model::SectPr>& sect_pr, std::string
     Entered entered(scope, sect_pr.xmlns_decls, name);
     const ChildNames names = scope.child_names();
     static constexpr MergeTable table{sectpr_schema_pos, kKindNames, kNewKinds};
-    merge_children(scope, s.order, sect_pr.kept, table, present,
-                   [&](SectPrKind kind) { write_field(names, s, kind, out); }, out);
+    merge_children(
+        scope, s.order, sect_pr.kept, table, present, [&](SectPrKind kind) { write_field(names, s, kind, out); }, out);
   }
   close_tag(name, out);
 }

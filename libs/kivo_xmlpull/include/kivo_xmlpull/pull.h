@@ -7,7 +7,13 @@
 // the half-open byte range [start, end) of its token, so consecutive events
 // tile the input without gaps.
 //
+// Not checked here: attribute syntax (AttributeReader reads a tag's attributes
+// on demand), "--" inside comments, characters XML forbids and UTF-8 validity.
+// A leading byte-order mark is text to the reader; callers skip it.
+//
 // The input must stay alive while the reader and the views it hands out are used.
+// Hostile input ends in an error or End: the reader never recurses and every scan
+// is linear in the input.
 #pragma once
 
 #include <cstddef>
@@ -92,7 +98,15 @@ private:
     std::uint32_t bindings_before; // size of m_bindings before this element's declarations
   };
 
-  std::expected<Event, PullError> fail(std::uint64_t at, std::string message);
+  enum class Fault : std::uint8_t {
+    TooLarge, LoneLessThan, BadMarkupStart, BadReference, BadTagName, UnclosedTag, LessThanInTag,
+    UnclosedQuote, EndTagWithoutName, UnclosedEndTag, BadEndTag, EndTagWithoutOpen, EndTagMismatch,
+  };
+  // The hot path (text, references, tags) is inline in detail/reader_inline.h;
+  // errors and the rare markup kinds stay out of line.
+  [[gnu::cold]] std::expected<Event, PullError> fail(Fault fault, std::uint64_t at, std::string_view name = {},
+                                                      std::string_view other = {});
+  std::expected<Event, PullError> fail_with(std::uint64_t at, std::string message);
   std::expected<Event, PullError> read_markup();
   std::expected<Event, PullError> read_reference();
   std::expected<Event, PullError> read_start_tag();
@@ -106,12 +120,17 @@ private:
   std::uint32_t m_pos = 0;
   std::vector<OpenElement> m_open;
   std::vector<Binding> m_bindings;
-  bool m_done = false;
   bool m_checked_size = false;
   std::optional<PullError> m_error;
   bool m_pending_pop = false;  // scope of the last empty-element or end tag ends at the next event
   std::uint32_t m_pending_bindings = 0;
 };
+
+/// Lexes the start or empty-element tag at the very beginning of `bytes`, as
+/// Reader::next would, without a reader: its event (start 0, name, end after
+/// ">"), or nothing when the bytes do not begin with a well-formed tag. Bytes
+/// after the tag are not looked at; namespace declarations are not checked.
+inline std::optional<Event> lex_start_tag(std::string_view bytes);
 
 /// One attribute as written: the qualified name and the raw bytes between the quotes.
 struct Attribute {
@@ -143,3 +162,5 @@ private:
 };
 
 }  // namespace kivo_xmlpull
+
+#include "kivo_xmlpull/detail/reader_inline.h"  // IWYU pragma: export

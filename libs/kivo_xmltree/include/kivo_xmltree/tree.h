@@ -64,50 +64,33 @@ namespace kivo_xmltree {
 inline constexpr std::uint32_t max_depth = 768;
 
 /// A start or end tag: a half-open range of the tree's source, or replacement
-/// bytes that stand in its place. Copying copies the replacement bytes.
+/// bytes that stand in its place (XmlTree::set_start_tag / set_end_tag). The
+/// replacement bytes are owned by the tree; XmlTree::tag_bytes gives either kind.
 class TagBytes {
 public:
   TagBytes() = default;
-  static TagBytes span(std::uint32_t start, std::uint32_t end) {
+  static constexpr TagBytes span(std::uint32_t start, std::uint32_t end) {
     TagBytes t;
     t.m_start = start;
     t.m_end = end;
     return t;
   }
-  static TagBytes owned(std::string bytes) {
-    TagBytes t;
-    t.m_owned = std::make_unique<std::string>(std::move(bytes));
-    return t;
-  }
 
-  TagBytes(const TagBytes& o) : m_start(o.m_start), m_end(o.m_end) {
-    if (o.m_owned) m_owned = std::make_unique<std::string>(*o.m_owned);
-  }
-  TagBytes& operator=(const TagBytes& o) {
-    if (this != &o) *this = TagBytes(o);
-    return *this;
-  }
-  TagBytes(TagBytes&&) noexcept = default;
-  TagBytes& operator=(TagBytes&&) noexcept = default;
+  constexpr bool is_owned() const { return m_owned != 0; }
+  constexpr bool is_span() const { return m_owned == 0; }
+  /// Span only: first byte and byte after the tag in the source (0 for replacement bytes).
+  constexpr std::uint32_t start() const { return m_start; }
+  constexpr std::uint32_t end() const { return m_end; }
 
-  bool is_owned() const { return m_owned != nullptr; }
-  bool is_span() const { return m_owned == nullptr; }
-  /// Span only: first byte and byte after the tag in the source (0 for owned bytes).
-  std::uint32_t start() const { return m_start; }
-  std::uint32_t end() const { return m_end; }
-  /// Owned only: the replacement bytes (empty for a span).
-  std::string_view owned_bytes() const { return m_owned ? std::string_view(*m_owned) : std::string_view(); }
-
-  friend bool operator==(const TagBytes& a, const TagBytes& b) {
-    if (a.is_owned() != b.is_owned()) return false;
-    return a.is_owned() ? *a.m_owned == *b.m_owned : a.m_start == b.m_start && a.m_end == b.m_end;
-  }
+  friend constexpr bool operator==(const TagBytes&, const TagBytes&) = default;
 
 private:
+  friend class XmlTree;
   std::uint32_t m_start = 0;
   std::uint32_t m_end = 0;
-  std::unique_ptr<std::string> m_owned;
+  std::uint32_t m_owned = 0;  // 0 for a span, else 1 + index in the tree's replacement table
 };
+static_assert(sizeof(TagBytes) == 12 && std::is_trivially_copyable_v<TagBytes>);
 
 enum class ChildKind : std::uint8_t {
   Elem,  // an element child; node() is its id
@@ -144,6 +127,7 @@ struct ElemData {
   TagBytes start;                 // "<" to ">" inclusive; an empty-element tag whole, "/>" included
   std::optional<TagBytes> end;    // "</" to ">" inclusive; absent exactly for an empty-element tag
 };
+static_assert(std::is_trivially_copyable_v<ElemData>, "one plain record per element");
 
 /// Replacement bytes by element; each stands for the whole element, start tag to end tag.
 using PatchMap = std::unordered_map<NodeId, std::string>;
@@ -218,7 +202,7 @@ public:
   /// tag; nothing when either tag holds replacement bytes.
   std::optional<std::string_view> inner_raw(NodeId id) const;
 
-  /// Store replacement bytes for an element's start or end tag.
+  /// Store replacement bytes for an element's start or end tag (replacing earlier ones).
   void set_start_tag(NodeId id, std::string bytes);
   void set_end_tag(NodeId id, std::string bytes);
 
@@ -255,19 +239,20 @@ public:
                                  std::span<const AnchoredItem> items) const;
 
 private:
+  TagBytes store_owned(const std::optional<TagBytes>& old, std::string bytes);
+
   std::string m_source;
   std::vector<ElemData> m_elems;
-  std::vector<Child> m_children;  // every element's children, element by element
+  std::vector<Child> m_children;     // every element's children, element by element
   std::vector<Child> m_top;
   std::optional<NodeId> m_root;
-  bool m_has_owned_tags = false;  // while false, an element's bytes are one contiguous source range
+  std::vector<std::string> m_owned;  // replacement tag bytes; while empty, an element's bytes are one source range
 
   friend class TreeBuilder;
   friend class TreeWriter;
 };
 
 }  // namespace kivo_xmltree
-
 
 /// NodeId formats in its debug form, "NodeId(5)".
 template <>

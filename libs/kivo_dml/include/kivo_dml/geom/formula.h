@@ -1,4 +1,4 @@
-// Guide formulas of DrawingML geometry (ECMA-376 Part 1, 20.1.9.11 gd) and the
+// Guide formulas of DrawingML geometry (ECMA-376 Part 1, gd) and the
 // evaluation context of one geometry at one size.
 //
 // All arithmetic is in doubles, nothing is rounded; every value bound or resolved

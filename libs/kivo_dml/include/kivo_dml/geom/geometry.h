@@ -1,4 +1,4 @@
-// Shape geometry as read from DrawingML markup (ECMA-376 Part 1, 20.1.9 Shape
+// Shape geometry as read from DrawingML markup (ECMA-376 Part 1, Shape
 // Definitions and Attributes). Every value stays text; evaluation interprets it.
 #pragma once
 

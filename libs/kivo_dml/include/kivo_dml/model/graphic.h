@@ -1,4 +1,4 @@
-// The content of one a:graphic (ECMA-376 Part 1, 20.1.2.2.16), typed by its
+// The content of one a:graphic (ECMA-376 Part 1), typed by its
 // graphicData's uri and first element child.
 #pragma once
 

@@ -28,7 +28,7 @@ struct OtherChild {
 struct GraphicChild {
   NodeId id{};
   std::variant<Box<Node<shape::Shape>>, Box<Node<pic::Pic>>, Box<Node<Group>>, OtherChild> kind;
-  friend bool operator==(const GraphicChild&, const GraphicChild&) = default;
+  friend bool operator==(const GraphicChild& a, const GraphicChild& b);  // defined once Group is complete
 };
 
 struct Group {
@@ -36,6 +36,8 @@ struct Group {
   std::vector<GraphicChild> children;     // in document order
   friend bool operator==(const Group&, const Group&) = default;
 };
+
+inline bool operator==(const GraphicChild& a, const GraphicChild& b) { return a.id == b.id && a.kind == b.kind; }
 
 /// Reads a group at nesting depth `depth` (0 for the group a:graphicData holds); never fails.
 Node<Group> parse_group(Ctx& ctx, NodeId id, std::uint32_t depth);

@@ -1,4 +1,4 @@
-// A picture (ECMA-376 Part 1, 20.2.2.5 pic).
+// A picture (ECMA-376 Part 1, pic).
 #pragma once
 
 #include <array>

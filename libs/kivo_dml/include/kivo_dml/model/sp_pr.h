@@ -1,4 +1,4 @@
-// Shape properties (ECMA-376 Part 1, 20.1.2.2.35 spPr): transform, geometry, fill, outline.
+// Shape properties (ECMA-376 Part 1, spPr): transform, geometry, fill, outline.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-// Text body properties of a wordprocessing shape (ECMA-376 Part 1, 21.1.2.1.1 bodyPr).
+// Text body properties of a wordprocessing shape (ECMA-376 Part 1, bodyPr).
 #pragma once
 
 #include <cstdint>

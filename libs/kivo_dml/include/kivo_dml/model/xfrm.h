@@ -1,4 +1,4 @@
-// A 2D transform (ECMA-376 Part 1, 20.1.7.6 xfrm): offset, extent, rotation, flips,
+// A 2D transform (ECMA-376 Part 1, xfrm): offset, extent, rotation, flips,
 // and a group's child offset and extent. Lengths in EMU, angles in 60000ths of a degree.
 #pragma once
 

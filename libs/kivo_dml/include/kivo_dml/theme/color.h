@@ -1,4 +1,4 @@
-// DrawingML colours (ECMA-376 Part 1, 20.1.2.3): reading a colour element with its
+// DrawingML colours (ECMA-376 Part 1): reading a colour element with its
 // modifiers, resolving theme slots through a colour scheme and a colour map, and
 // the HLS arithmetic of the modifiers and of the spreadsheet tint.
 //
@@ -111,7 +111,7 @@ std::uint32_t hls_to_rgb(double h, double l, double s);
 /// 0 or non-finite leaves the colour unchanged. RGB result.
 std::uint32_t tint_luminance(std::uint32_t rgb, double tint);
 
-/// The spec's colour: the slot's colour for a scheme base, else its own, with its modifiers. ARGB.
+/// The colour of a ColorSpec: the slot's colour for a scheme base, else its own, with its modifiers. ARGB.
 std::uint32_t resolve(const ColorSpec& spec, const ClrScheme& scheme, const ColorMap& map);
 
 }  // namespace kivo_dml::theme::color

@@ -1,4 +1,4 @@
-// The font scheme of a theme (ECMA-376 Part 1, 20.1.4.1.18 fontScheme).
+// The font scheme of a theme (ECMA-376 Part 1, fontScheme).
 #pragma once
 
 #include <optional>

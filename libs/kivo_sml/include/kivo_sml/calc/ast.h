@@ -81,6 +81,14 @@ struct Expr {
   const T* get() const { return std::get_if<T>(&node); }
 };
 
+/// The cells a reference covers, corners ordered; an absent row (column) pair
+/// spans every row (column) of the grid.
+struct RefBounds {
+  std::uint32_t row_lo = 0, row_hi = 0, col_lo = 0, col_hi = 0;
+  bool one_cell = false;  ///< all four coordinates written and both corners equal
+};
+RefBounds bounds(const Ref& r);
+
 /// A copy of `e` with every relative coordinate moved by (dr, dc); a reference
 /// that leaves the grid becomes the error "#REF!".
 Expr offset(const Expr& e, std::int64_t dr, std::int64_t dc);

@@ -62,7 +62,10 @@ public:
   /// The entry for a name in any ASCII case (canonicalised first); null when unknown.
   const FnEntry* get(std::string_view name) const;
 
-  void insert(std::string_view canonical, FnEntry entry);
+  /// Registers a function under its canonical (upper-case) name.
+  void insert(std::string_view canonical, FnKind eager_or_tolerant, EagerFn f);
+  void insert(std::string_view canonical, ValueFn f);  ///< ValueResult
+  void insert(std::string_view canonical, LazyFn f);   ///< Lazy
   std::size_t size() const { return m_entries.size(); }
 
 private:

@@ -193,22 +193,18 @@ double cancel_add(double sum, double x) {
 }
 
 void register_functions(Registry& r) {
-  auto eager = [&](std::string_view name, EagerFn f) { r.insert(name, FnEntry{FnKind::Eager, f, nullptr, nullptr}); };
-  auto tolerant = [&](std::string_view name, EagerFn f) {
-    r.insert(name, FnEntry{FnKind::Tolerant, f, nullptr, nullptr});
-  };
-  eager("SUM", sum);
-  tolerant("COUNT", count);
-  tolerant("COUNTA", counta);
-  tolerant("COUNTIF", criteria::countif);
-  eager("AVERAGE", average);
-  eager("MAX", max);
-  eager("MIN", min);
-  eager("PRODUCT", product);
-  eager("ROUND", round);
-  eager("ROUNDDOWN", rounddown);
-  eager("SUMPRODUCT", sumproduct);
-  eager("SUBTOTAL", subtotal::subtotal);
+  r.insert("SUM", FnKind::Eager, sum);
+  r.insert("COUNT", FnKind::Tolerant, count);
+  r.insert("COUNTA", FnKind::Tolerant, counta);
+  r.insert("COUNTIF", FnKind::Tolerant, criteria::countif);
+  r.insert("AVERAGE", FnKind::Eager, average);
+  r.insert("MAX", FnKind::Eager, max);
+  r.insert("MIN", FnKind::Eager, min);
+  r.insert("PRODUCT", FnKind::Eager, product);
+  r.insert("ROUND", FnKind::Eager, round);
+  r.insert("ROUNDDOWN", FnKind::Eager, rounddown);
+  r.insert("SUMPRODUCT", FnKind::Eager, sumproduct);
+  r.insert("SUBTOTAL", FnKind::Eager, subtotal::subtotal);
 }
 
 }  // namespace kivo_sml::calc::kivo::fns::agg

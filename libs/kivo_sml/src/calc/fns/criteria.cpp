@@ -1,6 +1,7 @@
 // COUNTIF and its criterion syntax.
 #include <optional>
 
+#include "calc/ascii.h"
 #include "calc/fns/agg.h"
 #include "calc/fns/wildcard.h"
 
@@ -13,16 +14,6 @@ struct Criteria {
   CriterionOp op = CriterionOp::Equal;
   CalcValue literal;
 };
-
-bool equal_ascii_nocase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const char x = a[i] >= 'a' && a[i] <= 'z' ? static_cast<char>(a[i] - 32) : a[i];
-    const char y = b[i] >= 'a' && b[i] <= 'z' ? static_cast<char>(b[i] - 32) : b[i];
-    if (x != y) return false;
-  }
-  return true;
-}
 
 Criteria criteria_of(const CalcValue& v) {
   if (const auto* t = v.get<CalcValue::Text>()) {
@@ -78,8 +69,8 @@ bool decide(CriterionOp op, std::optional<std::strong_ordering> ord) {
 
 CalcValue literal_of(std::string_view text) {
   if (const auto x = coerce::text_as_number(text)) return CalcValue::number(*x);
-  if (equal_ascii_nocase(text, "true")) return CalcValue::boolean(true);
-  if (equal_ascii_nocase(text, "false")) return CalcValue::boolean(false);
+  if (ascii::equal_nocase(text, "true")) return CalcValue::boolean(true);
+  if (ascii::equal_nocase(text, "false")) return CalcValue::boolean(false);
   return CalcValue::text(std::string(text));
 }
 

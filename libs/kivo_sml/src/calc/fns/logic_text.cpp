@@ -161,15 +161,13 @@ CalcValue text_fn(eval::CallCtx&, Args args) {
 }  // namespace
 
 void register_functions(Registry& r) {
-  auto lazy = [&](std::string_view name, LazyFn f) { r.insert(name, FnEntry{FnKind::Lazy, nullptr, nullptr, f}); };
-  auto eager = [&](std::string_view name, EagerFn f) { r.insert(name, FnEntry{FnKind::Eager, f, nullptr, nullptr}); };
-  lazy("IF", if_fn);
-  lazy("IFERROR", iferror);
-  lazy("TYPE", type_fn);
-  eager("AND", and_fn);
-  eager("OR", or_fn);
-  eager("CONCATENATE", concatenate);
-  eager("TEXT", text_fn);
+  r.insert("IF", if_fn);
+  r.insert("IFERROR", iferror);
+  r.insert("TYPE", type_fn);
+  r.insert("AND", FnKind::Eager, and_fn);
+  r.insert("OR", FnKind::Eager, or_fn);
+  r.insert("CONCATENATE", FnKind::Eager, concatenate);
+  r.insert("TEXT", FnKind::Eager, text_fn);
 }
 
 }  // namespace kivo_sml::calc::kivo::fns::logic_text

@@ -154,12 +154,11 @@ Value indirect(eval::CallCtx& ctx, Args args) {
 }  // namespace
 
 void register_functions(Registry& r) {
-  auto eager = [&](std::string_view name, EagerFn f) { r.insert(name, FnEntry{FnKind::Eager, f, nullptr, nullptr}); };
-  eager("INDEX", index);
-  eager("MATCH", match_position);
-  eager("VLOOKUP", vlookup);
-  eager("HLOOKUP", hlookup);
-  r.insert("INDIRECT", FnEntry{FnKind::ValueResult, nullptr, indirect, nullptr});
+  r.insert("INDEX", FnKind::Eager, index);
+  r.insert("MATCH", FnKind::Eager, match_position);
+  r.insert("VLOOKUP", FnKind::Eager, vlookup);
+  r.insert("HLOOKUP", FnKind::Eager, hlookup);
+  r.insert("INDIRECT", indirect);
 }
 
 }  // namespace kivo_sml::calc::kivo::fns::lookup

@@ -2,14 +2,13 @@
 
 #include <algorithm>
 
+#include "calc/ascii.h"
 #include "calc/fns/families.h"
 
 namespace kivo_sml::calc::kivo::fns {
 
 std::string canonical_name(std::string_view name) {
-  std::string out(name);
-  for (auto& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  std::string out = ascii::upper(name);
   if (out.starts_with("_XLFN.")) out.erase(0, 6);
   return out;
 }
@@ -33,6 +32,16 @@ const FnEntry* Registry::get(std::string_view name) const {
   return it == m_entries.end() ? nullptr : &it->second;
 }
 
-void Registry::insert(std::string_view canonical, FnEntry entry) { m_entries.insert_or_assign(std::string(canonical), entry); }
+void Registry::insert(std::string_view canonical, FnKind eager_or_tolerant, EagerFn f) {
+  m_entries.insert_or_assign(std::string(canonical), FnEntry{eager_or_tolerant, f, nullptr, nullptr});
+}
+
+void Registry::insert(std::string_view canonical, ValueFn f) {
+  m_entries.insert_or_assign(std::string(canonical), FnEntry{FnKind::ValueResult, nullptr, f, nullptr});
+}
+
+void Registry::insert(std::string_view canonical, LazyFn f) {
+  m_entries.insert_or_assign(std::string(canonical), FnEntry{FnKind::Lazy, nullptr, nullptr, f});
+}
 
 }  // namespace kivo_sml::calc::kivo::fns

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "calc/ascii.h"
 #include "calc/fns/agg.h"
 #include "kivo_sml/workbook.h"
 #include "unicode.h"
@@ -30,9 +31,7 @@ struct Collected {
 // after optional white space, by "(". A plain text search, so an occurrence in a
 // string literal or at the end of a longer name counts too.
 bool calls_subtotal(std::string_view text) {
-  std::string up(text);
-  for (auto& c : up)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  const std::string up = ascii::upper(text);
   constexpr std::string_view kName = "SUBTOTAL";
   for (auto at = up.find(kName); at != std::string::npos; at = up.find(kName, at + 1)) {
     const std::string_view rest = std::string_view(up).substr(at + kName.size());

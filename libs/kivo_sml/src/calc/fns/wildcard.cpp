@@ -6,16 +6,26 @@ namespace kivo_sml::calc::kivo::fns::wildcard {
 
 bool has_wildcards(std::string_view text) { return text.find_first_of("*?~") != std::string_view::npos; }
 
-Pattern criteria_pattern(std::string_view literal) {
+namespace {
+
+// How '~' reads: COUNTIF escapes only the three special characters and keeps
+// any other '~'; the lookups escape whatever follows and refuse a lone last '~'.
+enum class Tilde : std::uint8_t { EscapesSpecials, EscapesAny };
+
+std::optional<Pattern> read_pattern(std::string_view literal, Tilde tilde) {
   const std::u32string up = uni::to_upper_full(literal);
   Pattern out;
   for (std::size_t i = 0; i < up.size(); ++i) {
     const char32_t c = up[i];
+    const bool has_next = i + 1 < up.size();
     if (c == '*') {
       out.push_back({Token::Kind::AnyRun, 0});
     } else if (c == '?') {
       out.push_back({Token::Kind::One, 0});
-    } else if (c == '~' && i + 1 < up.size() && (up[i + 1] == '*' || up[i + 1] == '?' || up[i + 1] == '~')) {
+    } else if (c == '~' && tilde == Tilde::EscapesAny) {
+      if (!has_next) return std::nullopt;
+      out.push_back({Token::Kind::Char, up[++i]});
+    } else if (c == '~' && has_next && (up[i + 1] == '*' || up[i + 1] == '?' || up[i + 1] == '~')) {
       out.push_back({Token::Kind::Char, up[++i]});
     } else {
       out.push_back({Token::Kind::Char, c});
@@ -24,24 +34,11 @@ Pattern criteria_pattern(std::string_view literal) {
   return out;
 }
 
-std::optional<Pattern> lookup_pattern(std::string_view literal) {
-  const std::u32string up = uni::to_upper_full(literal);
-  Pattern out;
-  for (std::size_t i = 0; i < up.size(); ++i) {
-    const char32_t c = up[i];
-    if (c == '*') {
-      out.push_back({Token::Kind::AnyRun, 0});
-    } else if (c == '?') {
-      out.push_back({Token::Kind::One, 0});
-    } else if (c == '~') {
-      if (i + 1 == up.size()) return std::nullopt;
-      out.push_back({Token::Kind::Char, up[++i]});
-    } else {
-      out.push_back({Token::Kind::Char, c});
-    }
-  }
-  return out;
-}
+}  // namespace
+
+Pattern criteria_pattern(std::string_view literal) { return *read_pattern(literal, Tilde::EscapesSpecials); }
+
+std::optional<Pattern> lookup_pattern(std::string_view literal) { return read_pattern(literal, Tilde::EscapesAny); }
 
 bool matches(const Pattern& pattern, std::string_view text) {
   const std::u32string t = uni::to_upper_full(text);

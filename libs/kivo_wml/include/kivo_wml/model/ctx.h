@@ -72,6 +72,48 @@ bool is_w(const QName& name, std::string_view local);
 /// True when nothing is left of an element's attributes: no attribute and no declaration.
 inline bool nothing_left(const SortedAttrs& attrs) { return attrs.rest.empty() && attrs.xmlns_decls.empty(); }
 
+/// The number of element children of `id`, to size item lists once.
+std::size_t count_elem_children(const XmlTree& tree, NodeId id);
+
+/// Walks the element children of `id`, counting every child for the positions.
+/// Each readable child is opened and handed to `take(pos, child, opened)` with its
+/// scope pushed; when `take` answers false, and when the start tag cannot be read,
+/// the child becomes a kept child. The child's scope is popped after `take`.
+template <typename Take>
+void walk_children(Ctx& ctx, NodeId id, std::vector<KeptChild>& kept, Take&& take) {
+  SourcePos pos = 0;
+  for (const auto& child : ctx.tree->children(id)) {
+    const SourcePos here = pos++;
+    if (!child.is_elem()) continue;
+    auto opened = open(ctx, child.node());
+    if (!opened) {
+      kept.emplace_back(here, child.node());
+      continue;
+    }
+    const bool typed = take(here, child.node(), *opened);
+    ctx.scopes.pop();
+    if (!typed) kept.emplace_back(here, child.node());
+  }
+}
+
+/// The all-or-nothing walk of a container typed as a whole: true when every element
+/// child is readable and `take(pos, child, opened)` accepts it; stops at the first
+/// refusal. Scopes are popped as in walk_children.
+template <typename Take>
+bool take_all_children(Ctx& ctx, NodeId id, Take&& take) {
+  SourcePos pos = 0;
+  for (const auto& child : ctx.tree->children(id)) {
+    const SourcePos here = pos++;
+    if (!child.is_elem()) continue;
+    auto opened = open(ctx, child.node());
+    if (!opened) return false;
+    const bool ok = take(here, child.node(), *opened);
+    ctx.scopes.pop();
+    if (!ok) return false;
+  }
+  return true;
+}
+
 /// Wraps a value with what is left of its element's attributes.
 template <typename T>
 Node<T> make_node(T value, NodeId id, SortedAttrs&& attrs, std::vector<KeptChild> kept) {

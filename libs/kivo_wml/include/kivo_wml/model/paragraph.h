@@ -38,7 +38,7 @@ struct ParaItem : std::variant<Node<Run>, Node<Hyperlink>, AltContent> {
 
 struct Paragraph {
   std::vector<ParaEntry> items;   // in document order
-  std::optional<Node<PPr>> p_pr;  // the first w:pPr
+  Box<Node<PPr>> p_pr;  // the first w:pPr (boxed: optional semantics)
 
   /// The plain text: runs' text, "\n" per break, "\t" per tab; kept content adds nothing.
   std::string text() const;

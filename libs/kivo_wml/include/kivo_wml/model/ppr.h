@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "kivo_wml/model/border.h"
+#include "kivo_wml/model/box.h"
 #include "kivo_wml/model/ctx.h"
 #include "kivo_wml/model/numpr.h"
 #include "kivo_wml/model/rpr.h"
@@ -66,17 +67,19 @@ struct TabStop {
 /// The stops of w:tabs with their index among its children; may be empty.
 using Tabs = std::vector<std::pair<SourcePos, TabStop>>;
 
+/// Large or rare members are boxed (optional semantics, heap storage) so that
+/// paragraphs stay small.
 struct PPr {
   std::vector<std::pair<SourcePos, PPrKind>> order;  // typed children read from the source
   std::optional<std::string> p_style;
   std::optional<std::string> jc;
   std::optional<Spacing> spacing;
   std::optional<Ind> ind;
-  std::optional<Node<SectPr>> sect_pr;  // a section break carried by the paragraph
+  Box<Node<SectPr>> sect_pr;            // a section break carried by the paragraph
   std::optional<numbering::NumPr> num_pr;
   std::optional<Tabs> tabs;
-  std::optional<PBdr> p_bdr;
-  std::optional<Node<RPr>> r_pr;        // run properties of the paragraph mark
+  Box<PBdr> p_bdr;
+  Box<Node<RPr>> r_pr;                  // run properties of the paragraph mark
 
   /// True when the field of `kind` holds a value.
   bool has(PPrKind kind) const;

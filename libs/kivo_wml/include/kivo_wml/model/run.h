@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "kivo_wml/model/alt_content.h"
+#include "kivo_wml/model/box.h"
 #include "kivo_wml/model/ctx.h"
 #include "kivo_wml/model/rpr.h"
 
@@ -63,7 +64,7 @@ using RunItem = std::variant<run_item::Text, run_item::Br, run_item::Cr, run_ite
 
 struct Run {
   std::vector<std::pair<SourcePos, RunItem>> items;  // in document order
-  std::optional<Node<RPr>> r_pr;                     // the first w:rPr
+  Box<Node<RPr>> r_pr;                               // the first w:rPr (boxed: optional semantics)
 
   friend bool operator==(const Run&, const Run&) = default;
 };

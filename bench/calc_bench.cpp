@@ -1,0 +1,78 @@
+// Recalculating a generated workbook: 1,000,000 constants (A1:J100000) and
+// 100,000 formulas, half of them one long chain (each reads the previous link)
+// and half sums over a moving 10x10 block. The run should stay linear in the
+// number of formulas; the smaller arguments show it.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "kivo_opc/raw.h"
+#include "kivo_sml/calc/engine.h"
+#include "kivo_sml/workbook.h"
+
+namespace {
+
+std::string package(std::uint32_t rows) {
+  std::string data;
+  data.reserve(std::size_t{rows} * 260);
+  for (std::uint32_t r = 1; r <= rows; ++r) {
+    data += fmt::format(R"(<row r="{}">)", r);
+    for (char c = 'A'; c <= 'J'; ++c) data += fmt::format(R"(<c r="{}{}"><v>{}</v></c>)", c, r, (r * 7 + c) % 1000);
+    // Odd rows extend the chain, even rows sum a block: one formula per row.
+    if (r == 1) data += R"(<c r="K1"><f>A1</f></c>)";
+    else if (r % 2 == 1) data += fmt::format(R"(<c r="K{0}"><f>K{1}+A{0}</f></c>)", r, r - 2);
+    else data += fmt::format(R"(<c r="L{0}"><f>SUM(A{0}:J{1})</f></c>)", r, std::min(rows, r + 9));
+    data += "</row>";
+  }
+  const std::string sheet = fmt::format(
+      R"(<?xml version="1.0" encoding="UTF-8"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>{}</sheetData></worksheet>)",
+      data);
+  const std::string workbook =
+      R"(<?xml version="1.0" encoding="UTF-8"?><workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
+      R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets>)"
+      R"(<sheet name="Sheet1" sheetId="1" r:id="rId1"/></sheets></workbook>)";
+  const std::string rels =
+      R"(<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+      R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>)"
+      R"(</Relationships>)";
+  std::string empty(22, '\0');
+  empty[0] = 'P';
+  empty[1] = 'K';
+  empty[2] = 5;
+  empty[3] = 6;
+  auto zip = kivo_opc::raw::RawZip::parse(std::move(empty));
+  const kivo_opc::raw::PartContent parts[] = {
+      {"xl/workbook.xml", workbook}, {"xl/_rels/workbook.xml.rels", rels}, {"xl/worksheets/sheet1.xml", sheet}};
+  return *zip->save_with_replacements_and_additions({}, parts);
+}
+
+void BM_Recalc(benchmark::State& state) {
+  const auto rows = static_cast<std::uint32_t>(state.range(0));
+  auto wb = kivo_sml::Workbook::parse(package(rows));
+  if (!wb) {
+    state.SkipWithError("workbook did not parse");
+    return;
+  }
+  const kivo_sml::calc::kivo::engine::KivoEngine engine{45366};
+  std::size_t results = 0;
+  for (auto _ : state) {
+    auto run = engine.recalc(*wb);
+    results = run ? run->cells.size() : 0;
+    benchmark::DoNotOptimize(results);
+  }
+  state.counters["formulas"] = static_cast<double>(rows);
+  state.counters["results"] = static_cast<double>(results);
+  state.counters["formulas/s"] = benchmark::Counter(static_cast<double>(rows) * state.iterations(),
+                                                   benchmark::Counter::kIsRate);
+}
+
+BENCHMARK(BM_Recalc)->Arg(25'000)->Arg(50'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

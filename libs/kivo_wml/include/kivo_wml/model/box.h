@@ -1,0 +1,79 @@
+// An optional value held on the heap.
+//
+// Model records nest large optional records (a paragraph's properties hold borders,
+// a section and run properties); held inline they would make every paragraph and
+// run item several kilobytes and every list of items slow to grow. Box<T> has the
+// interface and the value semantics of std::optional<T> (copies are deep, equality
+// compares contents) but stores the value behind a pointer.
+#pragma once
+
+#include <compare>
+#include <memory>
+#include <optional>
+#include <utility>
+
+namespace kivo_wml::model {
+
+template <typename T>
+class Box {
+public:
+  Box() = default;
+  Box(std::nullopt_t) {}  // NOLINT: implicit like std::optional
+  Box(T value) : m_ptr(std::make_unique<T>(std::move(value))) {}  // NOLINT
+  Box(std::optional<T> value) {                                    // NOLINT
+    if (value) m_ptr = std::make_unique<T>(std::move(*value));
+  }
+  Box(const Box& o) : m_ptr(o.m_ptr ? std::make_unique<T>(*o.m_ptr) : nullptr) {}
+  Box(Box&&) noexcept = default;
+  Box& operator=(const Box& o) {
+    if (this != &o) m_ptr = o.m_ptr ? std::make_unique<T>(*o.m_ptr) : nullptr;
+    return *this;
+  }
+  Box& operator=(Box&&) noexcept = default;
+  Box& operator=(std::nullopt_t) {
+    m_ptr.reset();
+    return *this;
+  }
+  Box& operator=(T value) {
+    m_ptr = std::make_unique<T>(std::move(value));
+    return *this;
+  }
+  Box& operator=(std::optional<T> value) {
+    if (value)
+      m_ptr = std::make_unique<T>(std::move(*value));
+    else
+      m_ptr.reset();
+    return *this;
+  }
+
+  template <typename... Args>
+  T& emplace(Args&&... args) {
+    m_ptr = std::make_unique<T>(std::forward<Args>(args)...);
+    return *m_ptr;
+  }
+  void reset() { m_ptr.reset(); }
+
+  bool has_value() const { return m_ptr != nullptr; }
+  explicit operator bool() const { return m_ptr != nullptr; }
+  T& operator*() { return *m_ptr; }
+  const T& operator*() const { return *m_ptr; }
+  T* operator->() { return m_ptr.get(); }
+  const T* operator->() const { return m_ptr.get(); }
+  /// The value; the box must hold one.
+  T& value() { return *m_ptr; }
+  const T& value() const { return *m_ptr; }
+
+  /// A copy as a std::optional.
+  std::optional<T> to_optional() const { return m_ptr ? std::optional<T>(*m_ptr) : std::nullopt; }
+
+  friend bool operator==(const Box& a, const Box& b) {
+    if (!a.m_ptr || !b.m_ptr) return !a.m_ptr && !b.m_ptr;
+    return *a.m_ptr == *b.m_ptr;
+  }
+  friend bool operator==(const Box& a, std::nullopt_t) { return !a.m_ptr; }
+
+private:
+  std::unique_ptr<T> m_ptr;
+};
+
+}  // namespace kivo_wml::model
