@@ -64,22 +64,22 @@ TEST(Color, ReadsAndResolvesWorkedExamples) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.xml);
-    auto spec = read(c.xml);
-    ASSERT_EQ(spec.has_value(), c.argb.has_value());
-    if (spec) {
-      EXPECT_EQ(resolve(*spec, scheme, kStandardColorMap), *c.argb);
+    auto color_spec = read(c.xml);
+    ASSERT_EQ(color_spec.has_value(), c.argb.has_value());
+    if (color_spec) {
+      EXPECT_EQ(resolve(*color_spec, scheme, kStandardColorMap), *c.argb);
     }
   }
 }
 
 TEST(Color, ModifiersKeepOrderAndRange) {
-  auto spec = read("<a:schemeClr val='tx1'><a:alpha val='1'/><a:lumMod val='100000000'/><a:tint val='-1'/>"
+  auto color_spec = read("<a:schemeClr val='tx1'><a:alpha val='1'/><a:lumMod val='100000000'/><a:tint val='-1'/>"
                    "<a:satMod val=' 7 '/></a:schemeClr>");
-  ASSERT_TRUE(spec);
-  EXPECT_EQ(spec->base.kind, ColorBaseKind::Scheme);
-  EXPECT_EQ(spec->base.slot, SchemeSlot::Tx1);
+  ASSERT_TRUE(color_spec);
+  EXPECT_EQ(color_spec->base.kind, ColorBaseKind::Scheme);
+  EXPECT_EQ(color_spec->base.slot, SchemeSlot::Tx1);
   const std::vector<ColorModValue> want = {{ColorMod::Alpha, 1}, {ColorMod::LumMod, 100000000}, {ColorMod::SatMod, 7}};
-  EXPECT_EQ(spec->mods, want);
+  EXPECT_EQ(color_spec->mods, want);
 }
 
 TEST(Color, TintLuminance) {

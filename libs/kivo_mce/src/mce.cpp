@@ -6,6 +6,7 @@
 #include <fmt/core.h>
 
 #include "kivo_base/panic.h"
+#include "kivo_base/utf8.h"
 #include "kivo_xmlpull/pull.h"
 
 namespace kivo_mce {
@@ -17,80 +18,14 @@ constexpr std::size_t kMaxDeclsPerTag = 256;
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
-// Appends `cp` as UTF-8.
-void append_utf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
-// Decodes one UTF-8 sequence at `pos`. Returns the scalar value and its length, or
-// the length of the maximal invalid subpart with a negative value (Unicode §3.9,
-// "U+FFFD substitution of maximal subparts").
-std::pair<long, std::size_t> decode_utf8(std::string_view s, std::size_t pos) {
-  const auto b0 = static_cast<unsigned char>(s[pos]);
-  if (b0 < 0x80) return {b0, 1};
-  std::size_t len = 0;
-  char32_t cp = 0;
-  unsigned char lo = 0x80, hi = 0xBF;
-  if (b0 >= 0xC2 && b0 <= 0xDF) {
-    len = 2, cp = b0 & 0x1F;
-  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    len = 3, cp = b0 & 0x0F;
-    if (b0 == 0xE0) lo = 0xA0;
-    if (b0 == 0xED) hi = 0x9F;
-  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    len = 4, cp = b0 & 0x07;
-    if (b0 == 0xF0) lo = 0x90;
-    if (b0 == 0xF4) hi = 0x8F;
-  } else {
-    return {-1, 1};
-  }
-  for (std::size_t i = 1; i < len; ++i) {
-    if (pos + i >= s.size()) return {-1, i};
-    const auto b = static_cast<unsigned char>(s[pos + i]);
-    if (b < lo || b > hi) return {-1, i};
-    lo = 0x80, hi = 0xBF;
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  return {static_cast<long>(cp), len};
-}
-
-// Unicode White_Space property.
-bool is_white_space(char32_t c) {
-  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-         c == 0x205F || c == 0x3000;
-}
-
-// Decodes `bytes` as UTF-8, replacing invalid sequences with U+FFFD, and splits the
-// result at runs of white space.
+// Splits `bytes` at runs of Unicode white space and decodes each token as UTF-8,
+// replacing invalid sequences with U+FFFD. Splitting first gives the same tokens as
+// decoding first: a white-space character never lies inside an invalid sequence.
 std::vector<std::string> split_white_space_lossy(std::string_view bytes) {
   std::vector<std::string> tokens;
-  std::string current;
-  for (std::size_t pos = 0; pos < bytes.size();) {
-    const auto [cp, len] = decode_utf8(bytes, pos);
-    pos += len;
-    if (cp >= 0 && is_white_space(static_cast<char32_t>(cp))) {
-      if (!current.empty()) tokens.push_back(std::move(current));
-      current.clear();
-      continue;
-    }
-    append_utf8(current, cp < 0 ? U'\uFFFD' : static_cast<char32_t>(cp));
+  for (const std::string_view token : kivo::utf8::split_white_space(bytes)) {
+    tokens.push_back(kivo::utf8::to_utf8_lossy(token));
   }
-  if (!current.empty()) tokens.push_back(std::move(current));
   return tokens;
 }
 

@@ -3,14 +3,15 @@
 #include <fmt/core.h>
 
 #include "kivo_numbering/numbering_part.h"
+#include "levels.h"
 #include "kivo_xmltree/tag.h"
 
 namespace kivo_numbering::defs {
 
 namespace {
 
-using source::Lvl;
-using source::LvlOverride;
+using Lvl = detail::LvlValues;
+namespace wm = kivo_wml::model;
 
 constexpr std::uint32_t kMaxLvlRestart = 8;
 
@@ -40,11 +41,11 @@ const std::optional<T>& pick(const Lvl* r, const Lvl* a, std::optional<T> Lvl::*
   return kNone;
 }
 
-LvlDef build_level(const kivo_xmltree::XmlTree& tree, const Lvl* a, const LvlOverride* o, const Lvl* r) {
+LvlDef build_level(const kivo_xmltree::XmlTree& tree, const Lvl* a, const wm::LvlOverride* o, const Lvl* r) {
   LvlDef def;
   if (const auto& v = pick(r, a, &Lvl::start)) def.start = read_start(*v);
   if (const auto& v = pick(r, a, &Lvl::num_fmt)) def.num_fmt = NumFmt::from_val(*v);
-  if (const auto& v = pick(r, a, &Lvl::lvl_text); v && v->val) def.lvl_text = *v->val;
+  if (const auto& v = pick(r, a, &Lvl::lvl_text); v && *v) def.lvl_text = **v;
   if (const auto& v = pick(r, a, &Lvl::lvl_jc)) def.jc = read_jc(*v);
   if (const auto& v = pick(r, a, &Lvl::suff)) def.suff = read_suff(*v);
   if (const auto& v = pick(r, a, &Lvl::is_lgl)) def.is_lgl = !(*v == "false" || *v == "off" || *v == "0");
@@ -135,33 +136,42 @@ std::optional<std::string> LvlDef::family() const {
 }
 
 ListDefs ListDefs::from_part(const source::NumberingSource& part) {
+  // Every level's values once, in the order of the model; the slots point into them.
+  std::vector<Lvl> abstract_levels;
+  for (const auto& [apos, a] : part.numbering.value.abstract_nums)
+    for (const auto& [lpos, lvl] : a.value.levels) abstract_levels.push_back(detail::lvl_values(part.tree, lvl));
+
   using Slots = std::array<const Lvl*, 9>;
   std::unordered_map<std::int64_t, Slots> abstracts;
-  for (const source::AbstractNum& a : part.numbering.abstract_nums) {
-    auto id = read_num_id(a.abstract_num_id);
+  std::size_t next = 0;
+  for (const auto& [apos, a] : part.numbering.value.abstract_nums) {
+    auto id = read_num_id(a.value.abstract_num_id);
+    const std::size_t first = next;
+    next += a.value.levels.size();
     if (!id) continue;
     Slots& slots = abstracts.try_emplace(*id).first->second;  // a repeated id fills the same slots
-    for (const Lvl& lvl : a.lvls)
-      if (auto level = read_ilvl(lvl.ilvl)) slots[*level] = &lvl;
+    for (std::size_t i = 0; i < a.value.levels.size(); ++i)
+      if (auto level = read_ilvl(a.value.levels[i].second.value.ilvl)) slots[*level] = &abstract_levels[first + i];
   }
 
   ListDefs out;
-  for (const source::Num& n : part.numbering.nums) {
-    auto id = read_num_id(n.num_id);
-    auto abstract_id = read_num_id(n.abstract_num_id);
+  for (const auto& [npos, n] : part.numbering.value.nums) {
+    auto id = read_num_id(n.value.num_id);
+    auto abstract_id = read_num_id(n.value.abstract_num_id);
     if (!id || !abstract_id) continue;
     auto abstract = abstracts.find(*abstract_id);
     if (abstract == abstracts.end()) continue;
-    std::array<const LvlOverride*, 9> overrides{};
-    for (const LvlOverride& o : n.overrides)
-      if (auto level = read_ilvl(o.ilvl)) overrides[*level] = &o;
+    std::array<const wm::LvlOverride*, 9> overrides{};
+    for (const auto& [opos, o] : n.value.lvl_overrides)
+      if (auto level = read_ilvl(o.value.ilvl)) overrides[*level] = &o.value;
     LvlSlots slots;
     for (std::size_t l = 0; l < 9; ++l) {
       const Lvl* a = abstract->second[l];
-      const LvlOverride* o = overrides[l];
-      const Lvl* r = o && o->lvl ? &*o->lvl : nullptr;
+      const wm::LvlOverride* o = overrides[l];
+      std::optional<Lvl> r;
+      if (o && o->lvl) r = detail::lvl_values(part.tree, *o->lvl);
       if (!a && !r) continue;  // a startOverride alone does not define a level
-      slots[l] = build_level(part.tree, a, o, r);
+      slots[l] = build_level(part.tree, a, o, r ? &*r : nullptr);
     }
     out.lists.insert_or_assign(*id, std::move(slots));
   }

@@ -65,23 +65,23 @@ NumberingPart NumberingPart::parse(std::string_view bytes) {
 
 NumberingPart NumberingPart::from_source(const source::NumberingSource& part) {
   NumberingPart out;
-  for (const source::AbstractNum& a : part.numbering.abstract_nums) {
-    auto id = read_num_id(a.abstract_num_id);
+  for (const auto& [apos, a] : part.numbering.value.abstract_nums) {
+    auto id = read_num_id(a.value.abstract_num_id);
     if (!id) continue;
-    for (const source::Lvl& lvl : a.lvls) {
-      auto level = read_ilvl(lvl.ilvl);
+    for (const auto& [lpos, lvl] : a.value.levels) {
+      auto level = read_ilvl(lvl.value.ilvl);
       if (!level) continue;
       if (auto ind = lvl_ind(part.tree, lvl.id)) out.abstract_ind.insert_or_assign({*id, *level}, std::move(*ind));
     }
   }
-  for (const source::Num& n : part.numbering.nums) {
-    auto id = read_num_id(n.num_id);
+  for (const auto& [npos, n] : part.numbering.value.nums) {
+    auto id = read_num_id(n.value.num_id);
     if (!id) continue;
-    if (auto abstract = read_num_id(n.abstract_num_id)) out.nums.insert_or_assign(*id, *abstract);
-    for (const source::LvlOverride& o : n.overrides) {
-      auto level = read_ilvl(o.ilvl);
-      if (!level || !o.lvl) continue;
-      if (auto ind = lvl_ind(part.tree, o.lvl->id)) out.override_ind.insert_or_assign({*id, *level}, std::move(*ind));
+    if (auto abstract = read_num_id(n.value.abstract_num_id)) out.nums.insert_or_assign(*id, *abstract);
+    for (const auto& [opos, o] : n.value.lvl_overrides) {
+      auto level = read_ilvl(o.value.ilvl);
+      if (!level || !o.value.lvl) continue;
+      if (auto ind = lvl_ind(part.tree, o.value.lvl->id)) out.override_ind.insert_or_assign({*id, *level}, std::move(*ind));
     }
   }
   return out;

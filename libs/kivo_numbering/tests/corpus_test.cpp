@@ -62,7 +62,7 @@ std::string main_part_name(const Package& pkg) {
 }
 
 struct Tally {
-  std::size_t documents = 0, paragraphs = 0, runs = 0, list_paragraphs = 0, markers = 0, numbered_markers = 0;
+  std::size_t documents = 0, paragraphs = 0, runs = 0, list_paragraphs = 0, markers = 0, numbered_markers = 0, tables = 0;
 };
 
 void check_para_props(const kivo_style::ParaProps& p) {
@@ -117,9 +117,17 @@ struct Walker {
     if (!marker->is_bullet && !marker->text.empty()) ++tally.numbered_markers;
   }
 
+  /// The paragraphs of a block list in document order, those in table cells included.
   void body(const std::vector<kivo_wml::model::BodyEntry>& items) {
-    for (const auto& [pos, item] : items)
-      if (const auto* p = std::get_if<Node<kivo_wml::model::Paragraph>>(&item)) paragraph(p->value);
+    for (const auto& [pos, item] : items) {
+      if (const auto* p = std::get_if<Node<kivo_wml::model::Paragraph>>(&item)) {
+        paragraph(p->value);
+      } else if (const auto* t = std::get_if<Node<kivo_wml::model::Table>>(&item)) {
+        ++tally.tables;
+        for (const auto& [rpos, row] : t->value.rows)
+          for (const auto& [cpos, cell] : row.value.cells) body(cell.value.items);
+      }
+    }
   }
 };
 
@@ -165,6 +173,7 @@ TEST(Corpus, EveryParagraphAndRunResolves) {
   std::printf("documents %zu, paragraphs %zu, runs %zu, list paragraphs %zu (numbered %zu)\n", tally.documents,
               tally.paragraphs, tally.runs, tally.list_paragraphs, tally.numbered_markers);
   EXPECT_GT(tally.documents, 0u);
+  EXPECT_GT(tally.tables, 0u);  // the corpus has tables: their cells' paragraphs were resolved too
   EXPECT_EQ(tally.markers, tally.list_paragraphs);
 }
 

@@ -39,7 +39,7 @@ TEST(LvlInd, Values) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.attrs);
     auto part = kivo_numbering_test::source_of(abstract_num("1", lvl(0, ind(c.attrs))));
-    auto p = kivo_numbering::lvl_ind(part.tree, part.numbering.abstract_nums.at(0).lvls.at(0).id);
+    auto p = kivo_numbering::lvl_ind(part.tree, part.numbering.value.abstract_nums.at(0).second.value.levels.at(0).second.id);
     ASSERT_TRUE(p);
     ParaPatch expected;
     expected.ind_left = c.left;
@@ -49,7 +49,7 @@ TEST(LvlInd, Values) {
     EXPECT_EQ(*p, expected);
   }
   auto part = kivo_numbering_test::source_of(abstract_num("1", lvl(0, "<w:pPr><w:jc w:val=\"left\"/></w:pPr>")));
-  EXPECT_FALSE(kivo_numbering::lvl_ind(part.tree, part.numbering.abstract_nums.at(0).lvls.at(0).id));
+  EXPECT_FALSE(kivo_numbering::lvl_ind(part.tree, part.numbering.value.abstract_nums.at(0).second.value.levels.at(0).second.id));
 }
 
 TEST(NumberingPartTest, IndOfOverrideStandsWhole) {

@@ -5,68 +5,12 @@
 #include <fmt/format.h>
 
 #include "kivo_base/panic.h"
+#include "kivo_base/utf8.h"
 #include "text.h"
 
 namespace kivo_opc::detail {
 
 namespace {
-
-// Length of the valid UTF-8 sequence at `i`, or 0 when it is invalid; `bad` receives
-// the length of the maximal subpart to replace (at least 1).
-std::size_t utf8_sequence(std::string_view s, std::size_t i, char32_t& cp, std::size_t& bad) {
-  const auto b0 = static_cast<unsigned char>(s[i]);
-  bad = 1;
-  if (b0 < 0x80) {
-    cp = b0;
-    return 1;
-  }
-  std::size_t len = 0;
-  unsigned char lo = 0x80, hi = 0xBF;
-  if (b0 >= 0xC2 && b0 <= 0xDF) {
-    len = 2;
-    cp = b0 & 0x1F;
-  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    len = 3;
-    cp = b0 & 0x0F;
-    if (b0 == 0xE0) lo = 0xA0;
-    if (b0 == 0xED) hi = 0x9F;  // no surrogates
-  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    len = 4;
-    cp = b0 & 0x07;
-    if (b0 == 0xF0) lo = 0x90;
-    if (b0 == 0xF4) hi = 0x8F;
-  } else {
-    return 0;
-  }
-  for (std::size_t k = 1; k < len; ++k) {
-    if (i + k >= s.size()) return 0;
-    const auto b = static_cast<unsigned char>(s[i + k]);
-    if (b < lo || b > hi) return 0;
-    lo = 0x80;
-    hi = 0xBF;
-    cp = (cp << 6) | (b & 0x3F);
-    bad = k + 1;
-  }
-  return len;
-}
-
-void append_utf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
 
 // Characters that a name shown to the user must not carry raw: controls, separators
 // other than the plain space, invisible format characters, private use and noncharacters.
@@ -82,33 +26,12 @@ bool is_printable(char32_t c) {
 
 }  // namespace
 
-std::string lossy_utf8(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size());
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    char32_t cp = 0;
-    std::size_t bad = 1;
-    if (const std::size_t len = utf8_sequence(bytes, i, cp, bad); len != 0) {
-      out.append(bytes.substr(i, len));
-      i += len;
-    } else {
-      out += "\xEF\xBF\xBD";
-      i += bad;
-    }
-  }
-  return out;
-}
-
 std::string quote_name(std::string_view name) {
-  const std::string text = lossy_utf8(name);
+  const std::string text = kivo::utf8::to_utf8_lossy(name);
   std::string out = "\"";
-  std::size_t i = 0;
-  while (i < text.size()) {
-    char32_t cp = 0;
-    std::size_t bad = 1;
-    const std::size_t len = utf8_sequence(text, i, cp, bad);  // never 0 after lossy_utf8
-    i += len == 0 ? bad : len;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto [cp, length, valid] = kivo::utf8::decode(text, i);  // always valid after to_utf8_lossy
+    i += length;
     switch (cp) {
       case U'"': out += "\\\""; break;
       case U'\\': out += "\\\\"; break;
@@ -118,7 +41,7 @@ std::string quote_name(std::string_view name) {
       case U'\0': out += "\\0"; break;
       default:
         if (is_printable(cp)) {
-          append_utf8(out, cp);
+          kivo::utf8::append(out, cp);
         } else {
           out += fmt::format("\\u{{{:x}}}", static_cast<std::uint32_t>(cp));
         }

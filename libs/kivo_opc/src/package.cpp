@@ -6,6 +6,7 @@
 #include "text.h"
 #include "kivo_xmlpull/pull.h"
 #include "kivo_xmltree/tag.h"
+#include "kivo_xmltree/writer.h"
 
 namespace kivo_opc::package {
 
@@ -189,8 +190,9 @@ std::expected<std::vector<Relationship>, OpcError> Package::relationships(std::s
 }
 
 std::expected<std::string, OpcError> Package::save_with_replacements_and_additions(
-    std::span<const PartContent> replacements, std::span<const NewPart> additions) const {
-  if (additions.empty()) return m_zip.save_with_replacements_and_additions(replacements, {});
+    std::span<const PartContent> replacements, std::span<const NewPart> additions,
+    std::span<const std::string_view> removals) const {
+  if (additions.empty()) return m_zip.save_with_replacements_and_additions(replacements, {}, removals);
   const raw::Entry* types = nullptr;
   for (const raw::Entry& e : m_zip.entries()) {
     if (e.name == kContentTypesName) {
@@ -209,7 +211,7 @@ std::expected<std::string, OpcError> Package::save_with_replacements_and_additio
   std::vector<PartContent> added;
   added.reserve(additions.size());
   for (const NewPart& part : additions) added.push_back({part.name, part.bytes});
-  return m_zip.save_with_replacements_and_additions(all_replacements, added);
+  return m_zip.save_with_replacements_and_additions(all_replacements, added, removals);
 }
 
 std::string add_relationship(std::optional<std::string_view> current, std::string_view id, std::string_view type,
@@ -294,20 +296,7 @@ std::string insert_before_close(std::string_view bytes, std::string_view closing
 std::string escape_attr(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (const char c : text) {
-    switch (c) {
-      case '"': out += "&quot;"; break;
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      // XML 1.0 section 3.3.3: a literal tab, line feed or carriage return in an
-      // attribute value is read back as a space.
-      case '\t': out += "&#9;"; break;
-      case '\n': out += "&#10;"; break;
-      case '\r': out += "&#13;"; break;
-      default: out += c;
-    }
-  }
+  kivo_xmltree::writer::esc_attr(text, out);
   return out;
 }
 

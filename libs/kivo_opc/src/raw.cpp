@@ -4,6 +4,7 @@
 
 #include "bytes.h"
 #include "kivo_base/panic.h"
+#include "kivo_base/utf8.h"
 #include "text.h"
 
 namespace kivo_opc::raw {
@@ -240,16 +241,16 @@ std::expected<std::string, OpcError> RawZip::entry_bytes(std::size_t index) cons
     const std::uint64_t doubled = e.uncompressed_size > UINT64_MAX / 2 ? UINT64_MAX : e.uncompressed_size * 2;
     const std::uint64_t limit = std::clamp(doubled, kMinInflateLimit, kMaxInflateLimit);
     auto inflated = detail::inflate_raw(data, e.uncompressed_size, limit);
-    if (!inflated) return std::unexpected(OpcError::Inflate{detail::lossy_utf8(e.name)});
+    if (!inflated) return std::unexpected(OpcError::Inflate{kivo::utf8::to_utf8_lossy(e.name)});
     out = std::move(*inflated);
   } else {
-    return std::unexpected(OpcError::UnsupportedMethod{detail::lossy_utf8(e.name), e.method});
+    return std::unexpected(OpcError::UnsupportedMethod{kivo::utf8::to_utf8_lossy(e.name), e.method});
   }
   if (out.size() != e.uncompressed_size) {
-    return std::unexpected(OpcError::SizeMismatch{detail::lossy_utf8(e.name), e.uncompressed_size, out.size()});
+    return std::unexpected(OpcError::SizeMismatch{kivo::utf8::to_utf8_lossy(e.name), e.uncompressed_size, out.size()});
   }
   if (const std::uint32_t crc = detail::crc32(out); crc != e.crc32) {
-    return std::unexpected(OpcError::CrcMismatch{detail::lossy_utf8(e.name), e.crc32, crc});
+    return std::unexpected(OpcError::CrcMismatch{kivo::utf8::to_utf8_lossy(e.name), e.crc32, crc});
   }
   return out;
 }

@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "bytes.h"
+#include "kivo_base/utf8.h"
 #include "text.h"
 
 namespace kivo_opc::save {
@@ -66,7 +67,7 @@ struct NameSlot {
 }  // namespace
 
 OpcError refused(std::string_view entry_name, std::string_view reason) {
-  return OpcError::SaveRefused{detail::lossy_utf8(entry_name), reason};
+  return OpcError::SaveRefused{kivo::utf8::to_utf8_lossy(entry_name), reason};
 }
 
 void emit_local_entry(const raw::RawZip& zip, const raw::Entry& e, const NewEntry& n, std::string& out) {
@@ -89,6 +90,7 @@ void emit_added_entries_and_central_dir(const raw::RawZip& zip, const raw::Segme
 
   const auto& entries = zip.entries();
   for (const raw::Entry& e : entries) {
+    if (e.index < plan.removed.size() && plan.removed[e.index]) continue;
     const std::size_t at = out.size();
     out.append(zip.bytes(), e.central_offset, e.central_end - e.central_offset);
     if (const auto& n = plan.replaced[e.index]) patch_shared_fields(out, at + 8, e.flags, *n);
@@ -113,7 +115,7 @@ void emit_added_entries_and_central_dir(const raw::RawZip& zip, const raw::Segme
 
 std::expected<std::string, OpcError> emit_eocd(std::string_view bytes, const raw::Segment& end_record,
                                                std::uint64_t central_offset, std::uint64_t central_size,
-                                               std::size_t added) {
+                                               std::size_t added, std::size_t removed) {
   const auto sig = detail::read_u32(bytes, end_record.start);
   if (!sig || *sig != kEocdSig || end_record.end - end_record.start < 22) {
     return std::unexpected(refused("[EOCD]", "zip_of dùng zip64 EOCD"));
@@ -122,11 +124,11 @@ std::expected<std::string, OpcError> emit_eocd(std::string_view bytes, const raw
     return std::unexpected(refused("[EOCD]", "central directory vượt 4 GiB"));
   }
   std::string out(bytes.substr(end_record.start, end_record.end - end_record.start));
-  if (added != 0) {
+  if (added != 0 || removed != 0) {
     for (const std::size_t field : {8, 10}) {
-      const std::uint64_t count = std::uint64_t{load<std::uint16_t>(out, field)} + added;
-      if (count > 0xFFFF) return std::unexpected(OpcError::Arithmetic{});
-      detail::store_le<std::uint16_t>(out, field, static_cast<std::uint16_t>(count));
+      const std::uint64_t raised = std::uint64_t{load<std::uint16_t>(out, field)} + added;
+      if (raised < removed || raised - removed > 0xFFFF) return std::unexpected(OpcError::Arithmetic{});
+      detail::store_le<std::uint16_t>(out, field, static_cast<std::uint16_t>(raised - removed));
     }
   }
   detail::store_le<std::uint32_t>(out, 12, static_cast<std::uint32_t>(central_size));
@@ -139,14 +141,15 @@ std::expected<std::string, OpcError> emit_eocd(std::string_view bytes, const raw
 namespace kivo_opc::raw {
 
 std::expected<std::string, OpcError> RawZip::save_with_replacements_and_additions(
-    std::span<const PartContent> replacements, std::span<const PartContent> additions) const {
+    std::span<const PartContent> replacements, std::span<const PartContent> additions,
+    std::span<const std::string_view> removals) const {
   using save::refused;
   using save::NewEntry;
   using save::kMax32;
   const std::string_view b = m_bytes;
 
   std::unordered_map<std::string_view, save::NameSlot> by_name;
-  if (!replacements.empty() || !additions.empty()) {
+  if (!replacements.empty() || !additions.empty() || !removals.empty()) {
     by_name.reserve(m_entries.size());
     for (const Entry& e : m_entries) {
       auto [it, inserted] = by_name.try_emplace(e.name, save::NameSlot{e.index, 0});
@@ -163,7 +166,7 @@ std::expected<std::string, OpcError> RawZip::save_with_replacements_and_addition
     if (plan.replaced[e.index]) return std::unexpected(refused(e.name, "part được nêu hai lần trong một lượt lưu"));
     if (found->second.count > 1) return std::unexpected(refused(e.name, "zip_of có HAI entry trùng tên"));
     if (e.method != 0 && e.method != 8) {
-      return std::unexpected(OpcError::UnsupportedMethod{detail::lossy_utf8(rep.name), e.method});
+      return std::unexpected(OpcError::UnsupportedMethod{kivo::utf8::to_utf8_lossy(rep.name), e.method});
     }
     if (rep.content.size() > kMax32) return std::unexpected(refused(e.name, "part mới vượt 4 GiB — cần zip64"));
     NewEntry n;
@@ -187,6 +190,22 @@ std::expected<std::string, OpcError> RawZip::save_with_replacements_and_addition
     plan.replaced[e.index] = std::move(n);
   }
 
+  plan.removed.assign(m_entries.size(), false);
+  std::size_t removed_count = 0;
+  for (const std::string_view removal : removals) {
+    const auto found = by_name.find(detail::strip_slash(removal));
+    if (found == by_name.end()) return std::unexpected(OpcError::PartNotFound{std::string(removal)});
+    const Entry& e = m_entries[found->second.first];
+    if (plan.replaced[e.index] || plan.removed[e.index]) {
+      return std::unexpected(refused(e.name, "part được nêu hai lần trong một lượt lưu"));
+    }
+    // Which of two entries of one name a reader takes is not fixed; removing one of them
+    // could bring the other to light.
+    if (found->second.count > 1) return std::unexpected(refused(e.name, "zip_of có HAI entry trùng tên"));
+    plan.removed[e.index] = true;
+    ++removed_count;
+  }
+
   for (const PartContent& add : additions) {
     const std::string_view name = detail::strip_slash(add.name);
     if (by_name.contains(name)) {
@@ -205,13 +224,14 @@ std::expected<std::string, OpcError> RawZip::save_with_replacements_and_addition
     plan.added_names.emplace_back(name);
   }
 
-  if (m_entries.size() + plan.added.size() > save::kMaxEntries) {
+  if (m_entries.size() - removed_count + plan.added.size() > save::kMaxEntries) {
     return std::unexpected(refused("[EOCD]", "tong so entry vuot gioi han khong-zip64"));
   }
 
   // The writer never produces ZIP64 or encrypted entries, so an archive holding one
   // cannot be written back faithfully, whether or not that entry was replaced.
   for (const Entry& e : m_entries) {
+    if (plan.removed[e.index]) continue;
     if (e.flags & save::kEncryptedFlag) return std::unexpected(refused(e.name, "entry mã hoá"));
     if (e.compressed_size > kMax32 || e.uncompressed_size > kMax32) {
       return std::unexpected(refused(e.name, "entry ≥ 4 GiB — cần zip64"));
@@ -239,7 +259,8 @@ std::expected<std::string, OpcError> RawZip::save_with_replacements_and_addition
       case SegmentKind::LocalEntry: {
         const Entry& e = m_entries[s.entry];
         plan.entry_offsets[s.entry] = offset;
-        if (const auto& n = plan.replaced[s.entry]) size = (e.data_start - e.local_header_offset) + n->data.size();
+        if (plan.removed[s.entry]) size = 0;
+        else if (const auto& n = plan.replaced[s.entry]) size = (e.data_start - e.local_header_offset) + n->data.size();
         break;
       }
       case SegmentKind::CentralDirectory: {
@@ -252,6 +273,10 @@ std::expected<std::string, OpcError> RawZip::save_with_replacements_and_addition
           added_records += save::kCentralHeaderSize + name_len;
         }
         plan.central_offset = offset;
+        // Records of removed entries lie inside the old directory, so this cannot wrap.
+        for (const Entry& e : m_entries) {
+          if (plan.removed[e.index]) size -= e.central_end - e.central_offset;
+        }
         KIVO_OPC_TRY(central_size, detail::checked_add(size, added_records));
         plan.central_size = central_size;
         size = central_size;
@@ -267,6 +292,7 @@ std::expected<std::string, OpcError> RawZip::save_with_replacements_and_addition
   const std::uint64_t total = offset;
 
   for (const Entry& e : m_entries) {
+    if (plan.removed[e.index]) continue;
     if (plan.entry_offsets[e.index] > kMax32) return std::unexpected(refused(e.name, "offset mới vượt 4 GiB"));
   }
   for (std::size_t i = 0; i < plan.added.size(); ++i) {
@@ -278,6 +304,7 @@ std::expected<std::string, OpcError> RawZip::save_with_replacements_and_addition
   for (const Segment& s : m_segments) {
     switch (s.kind) {
       case SegmentKind::LocalEntry:
+        if (plan.removed[s.entry]) break;
         if (const auto& n = plan.replaced[s.entry]) {
           save::emit_local_entry(*this, m_entries[s.entry], *n, out);
           break;
@@ -291,7 +318,7 @@ std::expected<std::string, OpcError> RawZip::save_with_replacements_and_addition
         save::emit_added_entries_and_central_dir(*this, s, plan, out);
         break;
       case SegmentKind::EndRecord: {
-        KIVO_OPC_TRY(eocd, save::emit_eocd(b, s, plan.central_offset, plan.central_size, plan.added.size()));
+        KIVO_OPC_TRY(eocd, save::emit_eocd(b, s, plan.central_offset, plan.central_size, plan.added.size(), removed_count));
         out.append(eocd);
         break;
       }

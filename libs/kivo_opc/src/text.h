@@ -6,12 +6,10 @@
 
 namespace kivo_opc::detail {
 
-/// UTF-8 text from arbitrary bytes, each maximal invalid sequence replaced by one U+FFFD.
-std::string lossy_utf8(std::string_view bytes);
-
 /// A name as error texts show it: in double quotes, with quote, backslash, newline,
 /// carriage return, tab and NUL escaped by a backslash and other non-printable
-/// characters as \u{hex}. The input is UTF-8 (see lossy_utf8).
+/// characters as \u{hex}. Invalid UTF-8 shows as U+FFFD, one per maximal invalid
+/// subpart.
 std::string quote_name(std::string_view utf8);
 
 /// The name without one leading "/": part names given by callers may carry it.

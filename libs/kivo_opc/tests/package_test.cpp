@@ -208,6 +208,17 @@ TEST(PackageSave, AdditionsRegisterTheirContentTypes) {
   EXPECT_TRUE(bare.save_with_replacements_and_additions(rep_a, {}));
   EXPECT_EQ(bare.save_with_replacements_and_additions(rep_a, adds).error(),
             OpcError(OpcError::PartNotFound{"[Content_Types].xml"}));
+
+  // Removals pass through, with and without additions.
+  const std::vector<std::string_view> drop_rels = {"/word/_rels/document.xml.rels"};
+  for (const std::size_t added : {0u, 1u}) {
+    SCOPED_TRACE(added);
+    auto dropped = pkg.save_with_replacements_and_additions({}, std::span(adds).first(added), drop_rels);
+    ASSERT_TRUE(dropped) << dropped.error().display_text();
+    const Package after = Package::parse(std::move(*dropped)).value();
+    EXPECT_FALSE(after.has_part("word/_rels/document.xml.rels"));
+    EXPECT_EQ(after.has_part("word/numbering.xml"), added == 1);
+  }
 }
 
 }  // namespace

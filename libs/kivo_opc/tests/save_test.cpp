@@ -14,8 +14,9 @@ using kivo_opc::raw::RawZip;
 using kivo_opc::raw::SegmentKind;
 using namespace kivo_opc_test;
 
-std::string save_ok(const RawZip& zip, std::vector<PartContent> reps, std::vector<PartContent> adds = {}) {
-  auto out = zip.save_with_replacements_and_additions(reps, adds);
+std::string save_ok(const RawZip& zip, std::vector<PartContent> reps, std::vector<PartContent> adds = {},
+                    std::vector<std::string_view> removes = {}) {
+  auto out = zip.save_with_replacements_and_additions(reps, adds, removes);
   if (!out) {
     ADD_FAILURE() << out.error().display_text();
     return {};
@@ -23,8 +24,9 @@ std::string save_ok(const RawZip& zip, std::vector<PartContent> reps, std::vecto
   return std::move(*out);
 }
 
-OpcError save_err(const RawZip& zip, std::vector<PartContent> reps, std::vector<PartContent> adds = {}) {
-  auto out = zip.save_with_replacements_and_additions(reps, adds);
+OpcError save_err(const RawZip& zip, std::vector<PartContent> reps, std::vector<PartContent> adds = {},
+                  std::vector<std::string_view> removes = {}) {
+  auto out = zip.save_with_replacements_and_additions(reps, adds, removes);
   if (out) {
     ADD_FAILURE() << "save succeeded";
     return OpcError::NoEocd{};
@@ -145,6 +147,48 @@ TEST(ZipSave, AddedEntriesGoWhereTheDirectoryStood) {
   EXPECT_TRUE(now.bytes().ends_with(z.comment + z.trailing));
 }
 
+TEST(ZipSave, RemovedEntriesAreLeftOut) {
+  TestZip z = three_entries();
+  z.entries.insert(z.entries.begin() + 1, entry("gone.bin", "xyz").with_descriptor(Descriptor::Sig32));
+  const RawZip old = parse_ok(build_zip(z));
+  const std::string_view before = old.bytes();
+  const RawZip now = parse_ok(save_ok(old, {{"stored.bin", "new"}}, {{"added.xml", "<a/>"}}, {"/gone.bin"}));
+
+  ASSERT_EQ(now.entries().size(), 4u);
+  EXPECT_EQ(now.entries()[0].name, "first.xml");
+  EXPECT_EQ(now.entries()[1].name, "word/document.xml");
+  EXPECT_EQ(now.entries()[2].name, "stored.bin");
+  EXPECT_EQ(now.entries()[3].name, "added.xml");
+  // Everything up to the removed record is the old bytes; the next record follows at once.
+  const auto& gone = old.entries()[1];
+  EXPECT_EQ(now.bytes().substr(0, gone.local_header_offset), before.substr(0, gone.local_header_offset));
+  EXPECT_EQ(now.entries()[1].local_header_offset, gone.local_header_offset);
+  EXPECT_EQ(local_record(now, 1), local_record(old, 2));
+  EXPECT_EQ(now.entry_bytes(1).value(), z.entries[2].content);
+  EXPECT_EQ(now.entry_bytes(2).value(), "new");
+  EXPECT_EQ(now.entry_bytes(3).value(), "<a/>");
+  // Kept directory records are the old ones apart from their offsets (the comment stays).
+  const auto& kept = old.entries()[2];
+  const auto& moved = now.entries()[1];
+  EXPECT_EQ(now.bytes().substr(moved.central_offset, 42), before.substr(kept.central_offset, 42));
+  EXPECT_EQ(now.bytes().substr(moved.central_offset + 46, moved.central_end - moved.central_offset - 46),
+            before.substr(kept.central_offset + 46, kept.central_end - kept.central_offset - 46));
+  EXPECT_EQ(now.bytes().find("gone.bin"), std::string::npos);
+  EXPECT_TRUE(now.bytes().ends_with(z.comment + z.trailing));
+
+  // Removing every entry leaves an empty archive with its prefix and comment.
+  const RawZip empty = parse_ok(save_ok(old, {}, {}, {"first.xml", "gone.bin", "word/document.xml", "stored.bin"}));
+  EXPECT_TRUE(empty.entries().empty());
+  EXPECT_TRUE(empty.bytes().starts_with(z.prefix));
+  EXPECT_TRUE(empty.bytes().ends_with(z.comment + z.trailing));
+
+  // An encrypted entry that is removed no longer stops the save.
+  TestZip encrypted = three_entries();
+  encrypted.entries[2].flags = 0x0001;
+  const RawZip without = parse_ok(save_ok(parse_ok(build_zip(encrypted)), {}, {}, {"stored.bin"}));
+  EXPECT_EQ(without.entries().size(), 2u);
+}
+
 TEST(ZipSave, Refusals) {
   TestZip dup = three_entries();
   dup.entries.push_back(entry("first.xml", "again"));
@@ -173,6 +217,7 @@ TEST(ZipSave, Refusals) {
     std::vector<PartContent> reps;
     std::vector<PartContent> adds;
     OpcError expected;
+    std::vector<std::string_view> removes = {};
   };
   const Case cases[] = {
       {"named twice", plain, {{"first.xml", "a"}, {"/first.xml", "b"}}, {},
@@ -192,10 +237,21 @@ TEST(ZipSave, Refusals) {
       {"zip64 directory record", with_zip64_central, {}, {},
        OpcError::SaveRefused{"stored.bin", "central directory dùng zip64"}},
       {"zip64 end record", with_zip64_eocd, {}, {}, OpcError::SaveRefused{"[EOCD]", "zip_of dùng zip64 EOCD"}},
+      {"removing a missing part", plain, {}, {}, OpcError::PartNotFound{"/nope.xml"}, {"/nope.xml"}},
+      {"removing twice", plain, {}, {}, OpcError::SaveRefused{"first.xml", "part được nêu hai lần trong một lượt lưu"},
+       {"first.xml", "/first.xml"}},
+      {"removing a replaced part", plain, {{"/first.xml", "a"}}, {},
+       OpcError::SaveRefused{"first.xml", "part được nêu hai lần trong một lượt lưu"}, {"first.xml"}},
+      {"removing a duplicated name", with_dup, {}, {},
+       OpcError::SaveRefused{"first.xml", "zip_of có HAI entry trùng tên"}, {"first.xml"}},
+      {"adding a removed part", plain, {}, {{"first.xml", "a"}},
+       OpcError::SaveRefused{"first.xml", "part đã có trong gói — dùng repl để thay, không add"}, {"first.xml"}},
+      {"encrypted entry kept", with_encrypted, {}, {}, OpcError::SaveRefused{"stored.bin", "entry mã hoá"},
+       {"first.xml"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(save_err(c.zip, c.reps, c.adds), c.expected);
+    EXPECT_EQ(save_err(c.zip, c.reps, c.adds, c.removes), c.expected);
   }
 }
 
@@ -212,6 +268,8 @@ TEST(ZipSave, EntryCountLimit) {
   EXPECT_EQ(saved.entry_bytes(7).value(), "seven");
   EXPECT_EQ(save_err(zip, {}, {{"a", "x"}, {"b", "y"}}),
             OpcError(OpcError::SaveRefused{"[EOCD]", "tong so entry vuot gioi han khong-zip64"}));
+  // A removal makes room for one more addition.
+  EXPECT_EQ(parse_ok(save_ok(zip, {}, {{"a", "x"}, {"b", "y"}}, {"0"})).entries().size(), 65534u);
 }
 
 TEST(ZipSave, EndRecordPieces) {
@@ -228,6 +286,11 @@ TEST(ZipSave, EndRecordPieces) {
   EXPECT_EQ(kivo_opc::save::emit_eocd(bytes, end, 0xFFFFFFFF, 0, 0).error(),
             OpcError(OpcError::SaveRefused{"[EOCD]", "central directory vượt 4 GiB"}));
   EXPECT_EQ(kivo_opc::save::emit_eocd(bytes, end, 0, 0, 65533).error(), OpcError(OpcError::Arithmetic{}));
+  auto fewer = kivo_opc::save::emit_eocd(bytes, end, 100, 200, 1, 3);
+  ASSERT_TRUE(fewer);
+  EXPECT_EQ(get16(*fewer, 8), 1);
+  EXPECT_EQ(get16(*fewer, 10), 1);
+  EXPECT_EQ(kivo_opc::save::emit_eocd(bytes, end, 0, 0, 0, 4).error(), OpcError(OpcError::Arithmetic{}));
 }
 
 }  // namespace

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "kivo_base/ascii.h"
 #include "kivo_sml/num.h"
 #include "kivo_sml/text_fmt.h"
-#include "text_util.h"
 #include "unicode.h"
 
 namespace kivo_sml::calc::kivo::coerce {
@@ -122,8 +122,8 @@ std::expected<bool, std::string> to_bool(const CalcValue& v) {
       return v.get<CalcValue::Number>()->value != 0.0;
     case CalcValue::Kind::Text: {
       const std::string& t = v.get<CalcValue::Text>()->text;
-      if (text::ascii_iequals(t, "true")) return true;
-      if (text::ascii_iequals(t, "false")) return false;
+      if (::kivo::ascii_iequals(t, "true")) return true;
+      if (::kivo::ascii_iequals(t, "false")) return false;
       return std::unexpected(value_error());
     }
     case CalcValue::Kind::Bool:

@@ -6,9 +6,9 @@
 
 #include <fmt/format.h>
 
+#include "kivo_base/ascii.h"
 #include "formula_shift.h"
 #include "kivo_sml/workbook.h"
-#include "text_util.h"
 #include "unicode.h"
 
 namespace kivo_sml::edit {
@@ -92,8 +92,8 @@ NewValue NewValue::parse(std::string_view typed, const calc::kivo::text_fmt::Num
     if (uni::char_count(rest) > max_typed_formula_chars) return NewValue(Text{std::string(typed)});
     return NewValue(Formula{std::string(rest)});
   }
-  if (text::ascii_iequals(s, "true")) return NewValue(Bool{true});
-  if (text::ascii_iequals(s, "false")) return NewValue(Bool{false});
+  if (kivo::ascii_iequals(s, "true")) return NewValue(Bool{true});
+  if (kivo::ascii_iequals(s, "false")) return NewValue(Bool{false});
   if (auto x = parse_number(s, locale)) return NewValue(Number{*x});
   return NewValue(Text{std::string(typed)});
 }

@@ -4,8 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include "kivo_base/ascii.h"
 #include "kivo_sml/sheet.h"
-#include "text_util.h"
 
 namespace kivo_sml::geom {
 
@@ -36,7 +36,7 @@ std::uint32_t nonzero(std::uint32_t d) { return d == 0 ? 1 : d; }
 
 std::optional<std::pair<std::uint32_t, std::uint32_t>> measured(std::string_view font, double size) {
   for (const auto& m : table) {
-    if (text::ascii_iequals(m.name, font) && std::fabs(m.size - size) < 0.5) return std::pair{m.digit, m.row};
+    if (kivo::ascii_iequals(m.name, font) && std::fabs(m.size - size) < 0.5) return std::pair{m.digit, m.row};
   }
   return std::nullopt;
 }

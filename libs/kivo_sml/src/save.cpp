@@ -1,12 +1,14 @@
 // Workbook saving: the edited sheets' parts regenerated, every other entry copied.
+#include <algorithm>
 #include <deque>
 
 #include <fmt/format.h>
 
+#include "kivo_base/ascii.h"
 #include "kivo_sml/read.h"
 #include "kivo_sml/regen.h"
 #include "kivo_sml/workbook.h"
-#include "package.h"
+#include "parts.h"
 #include "text_util.h"
 
 namespace kivo_sml::workbook {
@@ -17,9 +19,7 @@ using kivo_xmltree::XmlTree;
 namespace {
 
 constexpr std::string_view calc_chain_type_suffix = "/calcChain";
-constexpr std::string_view empty_calc_chain =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
-    "<calcChain xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"/>";
+constexpr std::string_view content_types_part = "[Content_Types].xml";
 
 std::string element_prefix(const XmlTree& tree, NodeId id) {
   auto tag = tree.read_tag(id);
@@ -44,9 +44,9 @@ std::optional<std::uint32_t> workbook_child_position(std::string_view local) {
 // (calcPr fullCalcOnLoad, ECMA-376 Part 1, 18.2.2), so that no stale cached
 // result is shown; nothing when it already asks.
 std::expected<std::optional<std::string>, SmlError> with_full_calc_on_load(const Workbook& wb) {
-  auto bytes = wb.part_bytes("xl/workbook.xml");
+  auto bytes = wb.part_bytes(workbook_part);
   if (!bytes) return std::unexpected(bytes.error());
-  auto tree = read::parse_part(std::move(*bytes), "xl/workbook.xml");
+  auto tree = read::parse_part(std::move(*bytes), workbook_part);
   if (!tree) return std::unexpected(tree.error());
   auto root = tree->root();
   if (!root) return std::optional<std::string>();
@@ -95,9 +95,9 @@ bool any_formula(const Workbook& wb) {
 }
 
 struct ChainDrop {
-  std::string chain_part;  // part name of the calculation chain
-  std::string rels;        // new xl/_rels/workbook.xml.rels
-  std::string content_types;
+  std::string chain_part;                    // part name of the calculation chain
+  std::string rels;                          // new xl/_rels/workbook.xml.rels
+  std::optional<std::string> content_types;  // new [Content_Types].xml, when the package has one
 };
 
 // Whether the calculation chain names a cell of an edited sheet that no longer
@@ -123,72 +123,63 @@ bool chain_names_plain_cell(const Workbook& wb, const XmlTree& chain) {
   return false;
 }
 
+// The element children of the root of a package XML part, each with its start tag.
+template <typename Visit>
+void for_each_root_child(const XmlTree& tree, Visit visit) {
+  auto root = tree.root();
+  if (!root) return;
+  for (const auto& c : tree.children(*root)) {
+    if (!c.is_elem()) continue;
+    if (auto tag = tree.read_tag(c.node())) visit(c.node(), *tag);
+  }
+}
+
+// The calculation chain goes when it names a cell that holds no formula: its part, every
+// relationship of the workbook part that targets it and its content-type override.
+// Readers rebuild a missing chain.
 std::expected<std::optional<ChainDrop>, SmlError> calc_chain_drop(const Workbook& wb) {
-  const pkg::EntryIndex index(wb.package);
-  auto rels = pkg::read_relationships(wb.package, index, "xl/_rels/workbook.xml.rels");
-  if (!rels) return std::unexpected(rels.error());
-  const pkg::Rel* chain_rel = nullptr;
+  auto rels = wb.package.relationships(workbook_rels_part);
+  if (!rels) return std::unexpected(SmlError::from_opc(rels.error()));
+  const kivo_opc::package::Relationship* chain_rel = nullptr;
   for (const auto& r : *rels)
-    if (!r.external && r.type.ends_with(calc_chain_type_suffix)) chain_rel = &r;
+    if (!r.external && r.rel_type.ends_with(calc_chain_type_suffix)) chain_rel = &r;
   if (!chain_rel) return std::optional<ChainDrop>();
   const std::string part = resolve_workbook_target(chain_rel->target);
-  auto e = index.find(part);
-  if (!e) return std::optional<ChainDrop>();
-  auto data = wb.package.entry_bytes(*e);
-  if (!data) return std::unexpected(SmlError::from_opc(data.error()));
-  auto chain = XmlTree::parse(std::move(*data));
+  auto data = optional_part(wb.package, part);
+  if (!data) return std::unexpected(data.error());
+  if (!*data) return std::optional<ChainDrop>();
+  auto chain = XmlTree::parse(std::move(**data));
   if (chain && !chain_names_plain_cell(wb, *chain)) return std::optional<ChainDrop>();
 
   ChainDrop drop;
   drop.chain_part = part;
-  // The relationship goes.
   {
-    auto bytes = wb.part_bytes("xl/_rels/workbook.xml.rels");
+    std::vector<std::string_view> ids;
+    for (const auto& r : *rels)
+      if (!r.external && resolve_workbook_target(r.target) == part) ids.push_back(r.id);
+    auto bytes = wb.part_bytes(workbook_rels_part);
     if (!bytes) return std::unexpected(bytes.error());
-    auto tree = read::parse_part(std::move(*bytes), "xl/_rels/workbook.xml.rels");
+    auto tree = read::parse_part(std::move(*bytes), workbook_rels_part);
     if (!tree) return std::unexpected(tree.error());
     kivo_xmltree::PatchMap patches;
-    if (auto root = tree->root()) {
-      for (const auto& c : tree->children(*root)) {
-        if (!c.is_elem()) continue;
-        auto tag = tree->read_tag(c.node());
-        if (tag && tag->local_name() == "Relationship" && tag->attr("Id") == chain_rel->id)
-          patches.emplace(c.node(), std::string());
-      }
-    }
+    for_each_root_child(*tree, [&](NodeId id, const kivo_xmltree::ParsedTag& tag) {
+      if (tag.local_name() != "Relationship") return;
+      const std::string rid = tag.attr("Id").value_or("");
+      if (std::find(ids.begin(), ids.end(), rid) != ids.end()) patches.emplace(id, std::string());
+    });
     drop.rels = tree->serialize_patched(patches);
   }
-  // Its content-type override goes. The entry stays in the archive, unreferenced
-  // and naming no cell; it must still have a content type (the xml default).
-  {
-    auto bytes = wb.part_bytes("[Content_Types].xml");
-    if (!bytes) return std::unexpected(bytes.error());
-    auto tree = read::parse_part(std::move(*bytes), "[Content_Types].xml");
+  auto types = optional_part(wb.package, content_types_part);
+  if (!types) return std::unexpected(types.error());
+  if (*types) {
+    auto tree = read::parse_part(std::move(**types), content_types_part);
     if (!tree) return std::unexpected(tree.error());
     kivo_xmltree::PatchMap patches;
-    bool xml_default = false;
-    std::optional<NodeId> override_id;
-    std::string p;
-    if (auto root = tree->root()) {
-      p = element_prefix(*tree, *root);
-      for (const auto& c : tree->children(*root)) {
-        if (!c.is_elem()) continue;
-        auto tag = tree->read_tag(c.node());
-        if (!tag) continue;
-        if (tag->local_name() == "Default") {
-          std::string ext = tag->attr("Extension").value_or("");
-          if (text::ascii_iequals(ext, "xml")) xml_default = true;
-        }
-        if (tag->local_name() == "Override") {
-          // Part names compare without regard to ASCII case (ECMA-376 Part 2, 9.1.1.1).
-          if (text::ascii_iequals(tag->attr("PartName").value_or(""), "/" + part)) override_id = c.node();
-        }
-      }
-    }
-    if (override_id) {
-      patches.emplace(*override_id, xml_default ? std::string()
-                                                : fmt::format("<{}Default Extension=\"xml\" ContentType=\"application/xml\"/>", p));
-    }
+    for_each_root_child(*tree, [&](NodeId id, const kivo_xmltree::ParsedTag& tag) {
+      // Part names compare without regard to ASCII case (ECMA-376 Part 2, 9.1.1.1).
+      if (tag.local_name() == "Override" && kivo::ascii_iequals(tag.attr("PartName").value_or(""), "/" + part))
+        patches.emplace(id, std::string());
+    });
     drop.content_types = tree->serialize_patched(patches);
   }
   return std::optional<ChainDrop>(std::move(drop));
@@ -214,20 +205,23 @@ std::expected<std::string, SmlError> Workbook::serialize() const {
     if (!wbx) return std::unexpected(wbx.error());
     if (*wbx) {
       keep.push_back(std::move(**wbx));
-      replacements.push_back({"xl/workbook.xml", keep.back()});
+      replacements.push_back({workbook_part, keep.back()});
     }
   }
+  std::vector<std::string_view> removals;
   auto drop = calc_chain_drop(*this);
   if (!drop) return std::unexpected(drop.error());
   if (*drop) {
     keep.push_back(std::move((*drop)->rels));
-    replacements.push_back({"xl/_rels/workbook.xml.rels", keep.back()});
-    keep.push_back(std::move((*drop)->content_types));
-    replacements.push_back({"[Content_Types].xml", keep.back()});
-    keep.push_back((*drop)->chain_part);
-    replacements.push_back({keep.back(), empty_calc_chain});
+    replacements.push_back({workbook_rels_part, keep.back()});
+    if ((*drop)->content_types) {
+      keep.push_back(std::move(*(*drop)->content_types));
+      replacements.push_back({content_types_part, keep.back()});
+    }
+    keep.push_back(std::move((*drop)->chain_part));
+    removals.push_back(keep.back());
   }
-  auto out = package.save_with_replacements_and_additions(replacements, {});
+  auto out = package.save_with_replacements_and_additions(replacements, {}, removals);
   if (!out) return std::unexpected(SmlError::from_opc(out.error()));
   return std::move(*out);
 }

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "kivo_base/ascii.h"
 #include "kivo_sml/read.h"
-#include "text_util.h"
 #include "unicode.h"
 
 namespace kivo_sml::sheet {
@@ -225,7 +225,7 @@ std::expected<Sheet, SmlError> Sheet::parse(std::string name, std::string path, 
     if (auto view = read::first_child_named(t, *views, "sheetView")) {
       if (auto tag = t.read_tag(*view)) {
         if (auto g = tag->attr("showGridLines")) {
-          if (*g == "0" || text::ascii_iequals(*g, "false")) sh.show_grid_lines = false;
+          if (*g == "0" || kivo::ascii_iequals(*g, "false")) sh.show_grid_lines = false;
         }
       }
       if (auto pane = read::first_child_named(t, *view, "pane")) {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kivo_base/ascii.h"
 #include "kivo_sml/read.h"
-#include "text_util.h"
 
 namespace kivo_sml::styles {
 
@@ -30,11 +30,11 @@ constexpr std::uint32_t palette[64] = {
 // A pair of hexadecimal digits, or "+" followed by one digit.
 std::optional<std::uint8_t> hex_pair(char a, char b) {
   if (a == '+') {
-    const int d = text::hex_digit(b);
+    const int d = kivo::hex_digit_value(b);
     if (d < 0) return std::nullopt;
     return static_cast<std::uint8_t>(d);
   }
-  const int h = text::hex_digit(a), l = text::hex_digit(b);
+  const int h = kivo::hex_digit_value(a), l = kivo::hex_digit_value(b);
   if (h < 0 || l < 0) return std::nullopt;
   return static_cast<std::uint8_t>(h * 16 + l);
 }

@@ -1,11 +1,14 @@
 // Small Unicode services of the spreadsheet model: UTF-8 walking, the White_Space
-// set, and (through ICU) the Alphabetic property and full upper-casing.
+// set, and (through ICU) the Alphabetic property and full upper-casing. The UTF-8
+// and white-space pieces are kivo_base's, under the names this library uses.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "kivo_base/utf8.h"
 
 namespace kivo_sml::uni {
 
@@ -14,19 +17,20 @@ namespace kivo_sml::uni {
 char32_t next_char(std::string_view s, std::size_t& i);
 
 /// Appends the UTF-8 form of `c`.
-void append_utf8(std::string& out, char32_t c);
+inline void append_utf8(std::string& out, char32_t c) { kivo::utf8::append(out, c); }
 
 /// The Unicode White_Space property.
-constexpr bool is_white_space(char32_t c) {
-  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
-}
+constexpr bool is_white_space(char32_t c) { return kivo::utf8::is_unicode_white_space(c); }
 
 /// `s` without White_Space characters at either end.
-std::string_view trim(std::string_view s);
+inline std::string_view trim(std::string_view s) { return kivo::utf8::trim_white_space(s); }
 /// Length of the white space at the start (end) of `s`, in bytes.
-std::size_t leading_space_bytes(std::string_view s);
-std::size_t trailing_space_bytes(std::string_view s);
+inline std::size_t leading_space_bytes(std::string_view s) {
+  return s.size() - kivo::utf8::trim_white_space_start(s).size();
+}
+inline std::size_t trailing_space_bytes(std::string_view s) {
+  return s.size() - kivo::utf8::trim_white_space_end(s).size();
+}
 
 /// The Unicode Alphabetic property.
 bool is_alphabetic(char32_t c);

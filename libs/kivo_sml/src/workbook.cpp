@@ -3,17 +3,24 @@
 #include <algorithm>
 
 #include "kivo_sml/read.h"
-#include "package.h"
+#include "parts.h"
 #include "unicode.h"
 
 namespace kivo_sml::workbook {
 
+using kivo_opc::error::OpcErrc;
+using kivo_opc::package::Package;
+using kivo_opc::package::Relationship;
 using kivo_xmltree::NodeId;
 
-namespace {
+std::expected<std::optional<std::string>, SmlError> optional_part(const Package& package, std::string_view name) {
+  auto data = package.part_bytes(name);
+  if (data) return std::optional<std::string>(std::move(*data));
+  if (data.error().code() == OpcErrc::PartNotFound) return std::optional<std::string>();
+  return std::unexpected(SmlError::from_opc(data.error()));
+}
 
-// Resolves a relationship target of xl/workbook.xml to a part name.
-std::string resolve_target(std::string_view target) {
+std::string resolve_workbook_target(std::string_view target) {
   target = uni::trim(target);
   if (!target.empty() && target.front() == '/') return std::string(target.substr(1));
   std::vector<std::string> segs{"xl"};
@@ -37,22 +44,17 @@ std::string resolve_target(std::string_view target) {
   return out;
 }
 
-}  // namespace
-
-std::string resolve_workbook_target(std::string_view target) { return resolve_target(target); }
-
 std::expected<Workbook, SmlError> Workbook::parse(std::string bytes) {
-  auto zip = kivo_opc::raw::RawZip::parse(std::move(bytes));
-  if (!zip) return std::unexpected(SmlError::from_opc(zip.error()));
-  Workbook wb(std::move(*zip));
-  const pkg::EntryIndex index(wb.package);
-  if (!index.find("xl/workbook.xml")) return std::unexpected(SmlError(SmlError::NotAWorkbook{}));
+  auto package = Package::parse(std::move(bytes));
+  if (!package) return std::unexpected(SmlError::from_opc(package.error()));
+  Workbook wb(std::move(*package));
+  if (!wb.package.has_part(workbook_part)) return std::unexpected(SmlError(SmlError::NotAWorkbook{}));
 
   // Shared strings.
-  if (auto e = index.find("xl/sharedStrings.xml")) {
-    auto data = wb.package.entry_bytes(*e);
-    if (!data) return std::unexpected(SmlError::from_opc(data.error()));
-    auto tree = read::parse_part(std::move(*data), "xl/sharedStrings.xml");
+  auto sst = optional_part(wb.package, "xl/sharedStrings.xml");
+  if (!sst) return std::unexpected(sst.error());
+  if (*sst) {
+    auto tree = read::parse_part(std::move(**sst), "xl/sharedStrings.xml");
     if (!tree) return std::unexpected(tree.error());
     if (auto root = tree->root()) {
       for (NodeId si : read::children_named(*tree, *root, "si")) {
@@ -68,25 +70,23 @@ std::expected<Workbook, SmlError> Workbook::parse(std::string bytes) {
   wb.strings.count_after_sst = static_cast<std::uint32_t>(wb.strings.size());
 
   // Theme colours: the theme part with the smallest name.
-  std::optional<std::size_t> theme_entry;
-  std::string theme_name;
-  for (std::size_t i = 0; i < index.names().size(); ++i) {
-    const std::string& n = index.names()[i];
-    if (n.size() >= 9 && n.starts_with("xl/theme/") && n.ends_with(".xml") && (!theme_entry || n < theme_name)) {
-      theme_entry = i;
-      theme_name = n;
-    }
+  const std::string* theme_name = nullptr;
+  for (const auto& e : wb.package.zip().entries()) {
+    const std::string& n = e.name;
+    if (n.size() >= 9 && n.starts_with("xl/theme/") && n.ends_with(".xml") && (!theme_name || n < *theme_name))
+      theme_name = &n;
   }
   auto theme = styles::theme::WorkbookTheme::default_theme();
-  if (theme_entry) {
-    if (auto data = wb.package.entry_bytes(*theme_entry)) theme = styles::theme::WorkbookTheme::parse(std::move(*data), theme_name);
+  if (theme_name) {
+    if (auto data = wb.package.part_bytes(*theme_name))
+      theme = styles::theme::WorkbookTheme::parse(std::move(*data), *theme_name);
   }
 
   // Styles.
-  if (auto e = index.find("xl/styles.xml")) {
-    auto data = wb.package.entry_bytes(*e);
-    if (!data) return std::unexpected(SmlError::from_opc(data.error()));
-    auto tree = read::parse_part(std::move(*data), "xl/styles.xml");
+  auto styles_bytes = optional_part(wb.package, "xl/styles.xml");
+  if (!styles_bytes) return std::unexpected(styles_bytes.error());
+  if (*styles_bytes) {
+    auto tree = read::parse_part(std::move(**styles_bytes), "xl/styles.xml");
     if (!tree) return std::unexpected(tree.error());
     auto st = StyleTable::read(*tree, theme);
     if (!st) return std::unexpected(st.error());
@@ -94,13 +94,12 @@ std::expected<Workbook, SmlError> Workbook::parse(std::string bytes) {
   }
 
   // Workbook part.
-  auto wb_bytes = wb.package.entry_bytes(*index.find("xl/workbook.xml"));
+  auto wb_bytes = wb.package.part_bytes(workbook_part);
   if (!wb_bytes) return std::unexpected(SmlError::from_opc(wb_bytes.error()));
-  auto wb_tree = read::parse_part(std::move(*wb_bytes), "xl/workbook.xml");
+  auto wb_tree = read::parse_part(std::move(*wb_bytes), workbook_part);
   if (!wb_tree) return std::unexpected(wb_tree.error());
-  auto rels = pkg::read_relationships(wb.package, index, "xl/_rels/workbook.xml.rels");
-  if (!rels) return std::unexpected(rels.error());
-
+  auto rels = wb.package.relationships(workbook_rels_part);
+  if (!rels) return std::unexpected(SmlError::from_opc(rels.error()));
   if (auto root = wb_tree->root()) {
     if (auto pr = read::first_child_named(*wb_tree, *root, "workbookPr")) {
       if (auto tag = wb_tree->read_tag(*pr)) {
@@ -117,14 +116,13 @@ std::expected<Workbook, SmlError> Workbook::parse(std::string bytes) {
         std::string name = tag->attr("name").value_or("Sheet");
         auto rid = tag->attr("id");
         if (!rid) continue;
-        auto rel = std::find_if(rels->begin(), rels->end(), [&](const pkg::Rel& r) { return r.id == *rid; });
+        auto rel = std::find_if(rels->begin(), rels->end(), [&](const Relationship& r) { return r.id == *rid; });
         if (rel == rels->end() || rel->external) continue;
-        const std::string part = resolve_target(rel->target);
-        auto e = index.find(part);
-        if (!e) continue;
-        auto data = wb.package.entry_bytes(*e);
-        if (!data) return std::unexpected(SmlError::from_opc(data.error()));
-        auto sheet = Sheet::parse(std::move(name), part, std::move(*data), wb.strings);
+        const std::string part = resolve_workbook_target(rel->target);
+        auto data = optional_part(wb.package, part);
+        if (!data) return std::unexpected(data.error());
+        if (!*data) continue;
+        auto sheet = Sheet::parse(std::move(name), part, std::move(**data), wb.strings);
         if (!sheet) return std::unexpected(sheet.error());
         sheet->sheet_id = tag->attr_u32_or("sheetId", 0, 0, UINT32_MAX);
         wb.sheets.push_back(std::move(*sheet));
@@ -136,11 +134,7 @@ std::expected<Workbook, SmlError> Workbook::parse(std::string bytes) {
 }
 
 std::expected<std::string, SmlError> Workbook::part_bytes(std::string_view name) const {
-  if (!name.empty() && name.front() == '/') name.remove_prefix(1);
-  const pkg::EntryIndex index(package);
-  auto e = index.find(name);
-  if (!e) return std::unexpected(SmlError::from_opc(kivo_opc::error::OpcError(kivo_opc::error::OpcError::PartNotFound{std::string(name)})));
-  auto data = package.entry_bytes(*e);
+  auto data = package.part_bytes(name);
   if (!data) return std::unexpected(SmlError::from_opc(data.error()));
   return std::move(*data);
 }

@@ -41,7 +41,9 @@ TEST(Corpus, EveryWorkbook) {
         const auto code = wb->styles.display_fmt_for_cell(cell.style);
         auto shown = display::cell_display_in(v, code ? std::optional<std::string_view>(*code) : std::nullopt,
                                               NumLocale{}, wb->date_system);
-        if (shown) EXPECT_LT(shown->first.size(), 1u << 21);
+        if (shown) {
+          EXPECT_LT(shown->first.size(), 1u << 21);
+        }
       }
     }
     auto same = wb->serialize();
@@ -79,4 +81,22 @@ TEST(Corpus, EveryWorkbook) {
     EXPECT_EQ(*restored, bytes);
   }
   EXPECT_GT(opened, 20u);
+}
+
+// A workbook in the 1904 date system (workbookPr date1904) shows its dates there: the
+// serial 40543 formatted with id 14 is 1 January 2015, not 31 December 2010.
+TEST(Corpus, Workbook1904ShowsItsDates) {
+  const auto files = kivo_test::corpus_files({"testcelltypes.xlsx"});
+  if (files.empty()) GTEST_SKIP() << "no corpus";
+  auto wb = Workbook::parse(kivo_test::read_file(files.front()));
+  ASSERT_TRUE(wb.has_value()) << wb.error().display_text();
+  ASSERT_EQ(wb->date_system, DateSystem::D1904);
+  const Cell* cell = wb->sheets.at(0).cell(4, 0);
+  ASSERT_NE(cell, nullptr);
+  const auto code = wb->styles.display_fmt_for_cell(cell->style);
+  ASSERT_EQ(code, "d/m/yy");
+  auto shown = display::cell_display_in(calc::CalcValue::from_cell_value(cell->value, wb->strings), *code,
+                                        NumLocale{}, wb->date_system);
+  ASSERT_TRUE(shown.has_value());
+  EXPECT_EQ(shown->first, "1/1/15");
 }

@@ -106,8 +106,8 @@ TEST(FormatCode, NumbersTable) {
       {1.5, "# ?/?", "1 1/2"},
       {0.75, "# ?/?", " 3/4"},
       {2, "# ?/?", "2    "},
-      {3.14159, "# ??/??", "3 14/99"},
-      {3.5, "# ??/??", "3  1/2 "},
+      {3.14159, "# ?\?/??", "3 14/99"},
+      {3.5, "# ?\?/??", "3  1/2 "},
       {0.3333, "?/?", "1/3"},
       {1.25, "0 0/100", "1 25/100"},
       {-1.5, "# ?/?", "-1 1/2"},
@@ -194,13 +194,17 @@ TEST(FormatColor, SectionColour) {
 TEST(CellDisplay, Table) {
   using calc::CalcValue;
   using display::DisplayAlign;
-  EXPECT_EQ(display::cell_display(CalcValue(), std::nullopt), std::nullopt);
-  EXPECT_EQ(display::cell_display(CalcValue::text(""), std::nullopt), std::nullopt);
-  EXPECT_EQ(display::cell_display(CalcValue::text("a"), "0.00"), std::pair(std::string("a"), DisplayAlign::Left));
-  EXPECT_EQ(display::cell_display(CalcValue::number(2), "0.00"), std::pair(std::string("2,00"), DisplayAlign::Right));
-  EXPECT_EQ(display::cell_display(CalcValue::boolean(true), std::nullopt),
-            std::pair(std::string("TRUE"), DisplayAlign::Center));
-  EXPECT_EQ(display::cell_display(CalcValue::error("#N/A"), std::nullopt),
-            std::pair(std::string("#N/A"), DisplayAlign::Center));
-  EXPECT_EQ(display::cell_display(CalcValue::error(""), std::nullopt), std::pair(std::string(), DisplayAlign::Center));
+  auto show = [](const CalcValue& v, std::optional<std::string_view> code) {
+    return display::cell_display(v, code, DateSystem::D1900);
+  };
+  EXPECT_EQ(show(CalcValue(), std::nullopt), std::nullopt);
+  EXPECT_EQ(show(CalcValue::text(""), std::nullopt), std::nullopt);
+  EXPECT_EQ(show(CalcValue::text("a"), "0.00"), std::pair(std::string("a"), DisplayAlign::Left));
+  EXPECT_EQ(show(CalcValue::number(2), "0.00"), std::pair(std::string("2,00"), DisplayAlign::Right));
+  EXPECT_EQ(show(CalcValue::boolean(true), std::nullopt), std::pair(std::string("TRUE"), DisplayAlign::Center));
+  EXPECT_EQ(show(CalcValue::error("#N/A"), std::nullopt), std::pair(std::string("#N/A"), DisplayAlign::Center));
+  EXPECT_EQ(show(CalcValue::error(""), std::nullopt), std::pair(std::string(), DisplayAlign::Center));
+  // The date system reaches the formatter.
+  EXPECT_EQ(display::cell_display(CalcValue::number(40543), "d/m/yy", DateSystem::D1904),
+            std::pair(std::string("1/1/15"), DisplayAlign::Right));
 }

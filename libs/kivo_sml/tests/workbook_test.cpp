@@ -275,7 +275,7 @@ TEST(Styles, ReadingAndLookups) {
   EXPECT_EQ(st.num_fmt_code(13), "# ?\?/??");
 
   auto theme = styles::theme::WorkbookTheme::default_theme();
-  theme.colors[8] = styles::Rgb{0x44, 0x72, 0xC4};  // accent5, theme index 8
+  theme.scheme.colors[8] = styles::Rgb{0x44, 0x72, 0xC4};  // accent5, theme index 8
   EXPECT_EQ(theme.color(8, -0.25), (styles::Rgb{0x2F, 0x55, 0x97}));
   EXPECT_EQ(theme.color(8, 0.4), (styles::Rgb{0x8F, 0xAA, 0xDC}));
   EXPECT_EQ(theme.color(8, 0), (styles::Rgb{0x44, 0x72, 0xC4}));
@@ -405,8 +405,18 @@ TEST(Save, CalcChainNamingAPlainCellIsDropped) {
   const std::string saved = save_checked(wb);
   EXPECT_EQ(part(saved, "xl/_rels/workbook.xml.rels").find("calcChain"), std::string::npos);
   EXPECT_EQ(part(saved, "[Content_Types].xml").find("calcChain"), std::string::npos);
-  EXPECT_NE(part(saved, "[Content_Types].xml").find("Extension=\"xml\""), std::string::npos);
-  EXPECT_EQ(part(saved, "xl/calcChain.xml").find("<c "), std::string::npos);
+  // The entry itself is gone; every other entry is still there, in its order.
+  auto before = kivo_opc::raw::RawZip::parse(b.build());
+  auto after = kivo_opc::raw::RawZip::parse(saved);
+  ASSERT_TRUE(before && after);
+  std::vector<std::string> expected, names;
+  for (const auto& e : before->entries())
+    if (e.name != "xl/calcChain.xml") expected.push_back(e.name);
+  for (const auto& e : after->entries()) names.push_back(e.name);
+  EXPECT_EQ(names, expected);
+  // Undoing the edit brings the source back, chain included.
+  ASSERT_TRUE(wb.undo());
+  EXPECT_EQ(*wb.serialize(), b.build());
 }
 
 TEST(Save, FormulasAskForRecalculationOnLoad) {

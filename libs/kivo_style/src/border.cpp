@@ -57,12 +57,12 @@ BorderKind border_kind(std::string_view val) {
 
 std::optional<BorderSpec> BorderSpec::from_wml(const kivo_wml::model::border::Border& b) {
   if (!b.val) return std::nullopt;
-  BorderSpec spec;
-  spec.kind = border_kind(*b.val);
-  spec.size = static_cast<float>(capped_u32(b.sz, kMaxSzEighths)) * 2.5f;
-  spec.space = static_cast<float>(capped_u32(b.space, kMaxSpacePt)) * 20.0f;
-  if (b.color && !values::eq_ignore_ascii_case(*b.color, "auto")) spec.color = *b.color;
-  return spec;
+  BorderSpec edge_spec;
+  edge_spec.kind = border_kind(*b.val);
+  edge_spec.size = static_cast<float>(capped_u32(b.sz, kMaxSzEighths)) * 2.5f;
+  edge_spec.space = static_cast<float>(capped_u32(b.space, kMaxSpacePt)) * 20.0f;
+  if (b.color && !values::eq_ignore_ascii_case(*b.color, "auto")) edge_spec.color = *b.color;
+  return edge_spec;
 }
 
 void ParaBorders::merge_over(const ParaBorders& other) {
@@ -106,7 +106,7 @@ ParaBorders para_borders_from_element(const kivo_xmltree::XmlTree& tree, kivo_xm
     if (!tag) continue;
     std::optional<BorderSpec>* edge = edge_by_name(out, tag->local_name());
     if (!edge) continue;
-    if (auto spec = BorderSpec::from_wml(kivo_wml::model::border::Border::from_tag(*tag))) *edge = std::move(spec);
+    if (auto edge_spec = BorderSpec::from_wml(kivo_wml::model::border::Border::from_tag(*tag))) *edge = std::move(edge_spec);
   }
   return out;
 }

@@ -25,9 +25,9 @@ Border border(std::optional<std::string> val, std::optional<std::string> sz = {}
 }
 
 TEST(BorderSpec, FromWmlValues) {
-  auto spec = BorderSpec::from_wml(border("single", "4", "1", "FF0000"));
-  ASSERT_TRUE(spec);
-  EXPECT_EQ(*spec, (BorderSpec{BorderKind::Single, 10.0f, 20.0f, std::string("FF0000")}));
+  auto edge_spec = BorderSpec::from_wml(border("single", "4", "1", "FF0000"));
+  ASSERT_TRUE(edge_spec);
+  EXPECT_EQ(*edge_spec, (BorderSpec{BorderKind::Single, 10.0f, 20.0f, std::string("FF0000")}));
   EXPECT_FALSE(BorderSpec::from_wml(border(std::nullopt, "4")));
 
   struct Case {

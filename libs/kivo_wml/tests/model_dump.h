@@ -12,6 +12,7 @@
 #include <fmt/core.h>
 
 #include "kivo_wml/model/document.h"
+#include "kivo_wml/model/table.h"
 #include "kivo_wml/serialize/slots.h"
 
 namespace kivo_wml::testing {
@@ -39,6 +40,21 @@ public:
 
   std::string paragraph_only(const m::Node<m::Paragraph>& p) {
     paragraph(p);
+    return m_out;
+  }
+
+  std::string p_pr_only(const m::Node<m::PPr>& p) {
+    p_pr(p);
+    return m_out;
+  }
+
+  std::string r_pr_only(const m::Node<m::RPr>& r) {
+    r_pr(r);
+    return m_out;
+  }
+
+  std::string table_only(const m::Node<m::Table>& t) {
+    table(t);
     return m_out;
   }
 
@@ -80,8 +96,174 @@ private:
 
   void body_item(const m::BodyItem& item) {
     if (const auto* p = std::get_if<m::Node<m::Paragraph>>(&item)) paragraph(*p);
+    else if (const auto* t = std::get_if<m::Node<m::Table>>(&item)) table(*t);
     else if (const auto* s = std::get_if<m::Node<m::SectPr>>(&item)) sect_pr(*s);
     else if (const auto* a = std::get_if<m::AltContent>(&item)) alt(*a);
+  }
+
+  void bytes_line(std::string_view what, kivo_xmltree::NodeId id) {
+    std::string bytes;
+    kivo_wml::serialize::push_node(m_tree, id, bytes);
+    line(fmt::format("{} {}", what, bytes));
+  }
+
+  void table(const m::Node<m::Table>& node) {
+    header("tbl", node);
+    ++m_depth;
+    const auto& t = node.value;
+    if (t.tbl_pr) tbl_pr(*t.tbl_pr);
+    if (t.tbl_grid) {
+      header("tblGrid", *t.tbl_grid);
+      ++m_depth;
+      std::vector<Entry> entries;
+      for (const auto& [pos, col] : t.tbl_grid->value.cols)
+        entries.push_back({pos, [this, &col] { line("gridCol " + opt(col.w)); }});
+      kept_entries(t.tbl_grid->kept, entries);
+      flush(entries);
+      --m_depth;
+    }
+    std::vector<Entry> entries;
+    for (const auto& [pos, row] : t.rows) entries.push_back({pos, [this, &row] { table_row(row); }});
+    kept_entries(node.kept, entries);
+    flush(entries);
+    --m_depth;
+  }
+
+  void table_row(const m::Node<m::Row>& node) {
+    header("tr", node);
+    ++m_depth;
+    const auto& r = node.value;
+    if (r.tbl_pr_ex) bytes_line("tblPrEx", *r.tbl_pr_ex);
+    if (r.tr_pr) {
+      const auto& p = r.tr_pr->value;
+      props(*r.tr_pr, p.order, [&](m::TrPrKind k) {
+        using K = m::TrPrKind;
+        switch (k) {
+          case K::TrHeight: return fmt::format("{} {}", opt(p.tr_height->val), opt(p.tr_height->h_rule));
+          case K::CantSplit: return opt(p.cant_split);
+          case K::TblHeader: return opt(p.tbl_header);
+          case K::Jc: return opt(p.jc);
+          case K::GridBefore: return opt(p.grid_before);
+          case K::GridAfter: return opt(p.grid_after);
+          case K::WBefore: return measure(p.w_before);
+          case K::WAfter: return measure(p.w_after);
+          case K::TblCellSpacing: return measure(p.tbl_cell_spacing);
+        }
+        return std::string();
+      }, m::tr_pr::tr_pr_kind_name);
+    }
+    std::vector<Entry> entries;
+    for (const auto& [pos, cell] : r.cells) entries.push_back({pos, [this, &cell] { table_cell(cell); }});
+    kept_entries(node.kept, entries);
+    flush(entries);
+    --m_depth;
+  }
+
+  void table_cell(const m::Node<m::Cell>& node) {
+    header("tc", node);
+    ++m_depth;
+    const auto& c = node.value;
+    if (c.tc_pr) {
+      const auto& p = c.tc_pr->value;
+      props(*c.tc_pr, p.order, [&](m::TcPrKind k) {
+        using K = m::TcPrKind;
+        switch (k) {
+          case K::TcW: return measure(p.tc_w);
+          case K::GridSpan: return opt(p.grid_span);
+          case K::VMerge: return opt(p.v_merge);
+          case K::TcBorders: return borders(*p.tc_borders);
+          case K::Shd: return shd(*p.shd);
+          case K::NoWrap: return opt(p.no_wrap);
+          case K::TcMar: return cell_mar(*p.tc_mar);
+          case K::TextDirection: return opt(p.text_direction);
+          case K::VAlign: return opt(p.v_align);
+          case K::HideMark: return opt(p.hide_mark);
+        }
+        return std::string();
+      }, m::tc_pr::tc_pr_kind_name);
+    }
+    std::vector<Entry> entries;
+    for (const auto& [pos, item] : c.items) entries.push_back({pos, [this, &item] { body_item(item); }});
+    kept_entries(node.kept, entries);
+    flush(entries);
+    --m_depth;
+  }
+
+  void tbl_pr(const m::Node<m::TblPr>& node) {
+    const auto& p = node.value;
+    props(node, p.order, [&](m::TblPrKind k) {
+      using K = m::TblPrKind;
+      switch (k) {
+        case K::TblStyle: return opt(p.tbl_style);
+        case K::TblpPr: {
+          const auto& t = *p.tblp_pr;
+          return fmt::format("{} {} {} {} {} {} {} {} {}", opt(t.left_from_text), opt(t.right_from_text),
+                             opt(t.bottom_from_text), opt(t.vert_anchor), opt(t.horz_anchor), opt(t.tblp_x_spec),
+                             opt(t.tblp_x), opt(t.tblp_y_spec), opt(t.tblp_y));
+        }
+        case K::TblOverlap: return opt(p.tbl_overlap);
+        case K::TblW: return measure(p.tbl_w);
+        case K::Jc: return opt(p.jc);
+        case K::TblCellSpacing: return measure(p.tbl_cell_spacing);
+        case K::TblInd: return measure(p.tbl_ind);
+        case K::TblBorders: return borders(*p.tbl_borders);
+        case K::Shd: return shd(*p.shd);
+        case K::TblLayout: return opt(p.tbl_layout);
+        case K::TblCellMar: return cell_mar(*p.tbl_cell_mar);
+        case K::TblLook: {
+          const auto& l = *p.tbl_look;
+          return fmt::format("{} {} {} {} {} {} {}", opt(l.val), opt(l.first_row), opt(l.last_row),
+                             opt(l.first_column), opt(l.last_column), opt(l.no_h_band), opt(l.no_v_band));
+        }
+      }
+      return std::string();
+    }, m::tbl_pr::tbl_pr_kind_name);
+  }
+
+  /// A property element: each typed field as "name value" and the kept children,
+  /// in source order.
+  template <typename T, typename Kind, typename Value>
+  void props(const m::Node<T>& node, const std::vector<std::pair<std::uint32_t, Kind>>& order, Value value,
+             std::string_view (*name)(Kind)) {
+    header(name_of<T>(), node);
+    ++m_depth;
+    std::vector<Entry> entries;
+    for (const auto& [pos, kind] : order)
+      entries.push_back({pos, [this, kind = kind, &value, name] { line(fmt::format("{} {}", name(kind), value(kind))); }});
+    kept_entries(node.kept, entries);
+    flush(entries);
+    --m_depth;
+  }
+
+  template <typename T>
+  static std::string_view name_of() {
+    if constexpr (std::is_same_v<T, m::TblPr>) return "tblPr";
+    else if constexpr (std::is_same_v<T, m::TrPr>) return "trPr";
+    else return "tcPr";
+  }
+
+  static std::string measure(const std::optional<m::Measure>& v) {
+    return v ? fmt::format("{} {}", opt(v->w), opt(v->type)) : "-";
+  }
+  static std::string shd(const m::TblShd& s) {
+    return fmt::format("{} {} {} {} {} {}", opt(s.val), opt(s.color), opt(s.fill), opt(s.theme_fill),
+                       opt(s.theme_fill_tint), opt(s.theme_fill_shade));
+  }
+  static std::string border_text(const m::Border& b) {
+    return fmt::format("[{} {} {} {} {} {} {} {} {}]", opt(b.val), opt(b.sz), opt(b.space), opt(b.color),
+                       opt(b.theme_color), opt(b.theme_tint), opt(b.theme_shade), opt(b.shadow), opt(b.frame));
+  }
+  static std::string borders(const m::Borders& b) {
+    std::string s;
+    for (const auto& [pos, e] : b.order)
+      if (const auto& edge = b.edge(e)) s += fmt::format(" {}{}", m::border::borders_edge_name(e), border_text(*edge));
+    return s;
+  }
+  static std::string cell_mar(const m::CellMar& c) {
+    std::string s;
+    for (const auto& [pos, e] : c.order)
+      if (const auto& edge = c.edge(e)) s += fmt::format(" {}[{}]", m::border::cell_mar_edge_name(e), measure(*edge));
+    return s;
   }
 
   void alt(const m::AltContent& a) {
@@ -118,6 +300,18 @@ private:
       --m_depth;
     } else if (const auto* a = std::get_if<m::AltContent>(&item)) {
       alt(*a);
+    } else if (const auto* f = std::get_if<m::FieldCheckbox>(&item)) {
+      line(fmt::format("fieldCheckbox state={} read={} nodes={} checked={}", f->state, f->state_read, f->nodes.size(),
+                       f->state_node.has_value()));
+      ++m_depth;
+      for (auto id : f->nodes) bytes_line("node", id);
+      --m_depth;
+    } else if (const auto* b = std::get_if<m::SdtCheckbox>(&item)) {
+      line(fmt::format("sdtCheckbox state={} read={} on={:x} off={:x} glyph={}", b->state, b->state_read, b->on_glyph,
+                       b->off_glyph, b->glyph_text.has_value()));
+      ++m_depth;
+      bytes_line("sdt", b->sdt);
+      --m_depth;
     }
   }
 

@@ -78,11 +78,13 @@ TEST(DocumentBuild, BodiesAndPositions) {
     EXPECT_EQ(built.doc.kept[0].first, 1u);
   }
   // Whitespace, a paragraph, a comment and a table: the text and comment count.
-  auto built = build_body("\n<w:p/><!-- c --><w:tbl/>");
-  ASSERT_EQ(built.body().items.size(), 1u);
+  auto built = build_body("\n<w:p/><!-- c --><w:tbl/><w:bookmarkStart/>");
+  ASSERT_EQ(built.body().items.size(), 2u);
   EXPECT_EQ(built.body().items[0].first, 1u);
+  EXPECT_EQ(built.body().items[1].first, 3u);
+  EXPECT_TRUE(std::holds_alternative<m::Node<m::Table>>(built.body().items[1].second));
   ASSERT_EQ(built.doc.value.body->kept.size(), 1u);
-  EXPECT_EQ(built.doc.value.body->kept[0].first, 3u);
+  EXPECT_EQ(built.doc.value.body->kept[0].first, 4u);
 }
 
 TEST(DocumentBuild, SectPrAtBodyLevelWhereverItStands) {
@@ -196,7 +198,6 @@ TEST(Run, ContentTypedOrKept) {
       {R"(<w:fldChar w:fldCharType="begin"/>)", ""},
       {"<w:instrText>PAGE</w:instrText>", ""},
       {"<w:lastRenderedPageBreak/>", ""},
-      {"<w:drawing/>", ""},
       {R"(<x:t xmlns:x="urn:x">t</x:t>)", ""},
   };
   for (const auto& c : cases) {

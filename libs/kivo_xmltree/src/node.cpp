@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <ranges>
 
-#include "node_text.h"
+#include "kivo_base/utf8.h"
 
 namespace kivo_xmltree::node {
 namespace {
@@ -20,7 +20,7 @@ std::optional<std::string_view> declared_prefix(std::string_view key) {
 // A value unescaped, or its raw text when a reference does not decode.
 std::string decode_value(std::string_view raw) {
   if (auto text = tree::unescape_value(raw)) return std::move(*text);
-  return node_text::lossy_utf8(raw);
+  return kivo::utf8::to_utf8_lossy(raw);
 }
 
 // Looks a prefix up in the scopes, innermost first, last declaration first.
@@ -50,12 +50,12 @@ void SortedAttrs::resolve_rest(std::vector<CollectedAttr> collected, const NsEnv
     const auto colon = attr.key.find(':');
     QName name;
     if (colon == std::string_view::npos) {
-      name.local = node_text::lossy_utf8(attr.key);
+      name.local = kivo::utf8::to_utf8_lossy(attr.key);
     } else {
       const std::string_view prefix = attr.key.substr(0, colon);
-      name.local = node_text::lossy_utf8(attr.key.substr(colon + 1));
+      name.local = kivo::utf8::to_utf8_lossy(attr.key.substr(colon + 1));
       if (!prefix.empty()) {
-        name.prefix = node_text::lossy_utf8(prefix);
+        name.prefix = kivo::utf8::to_utf8_lossy(prefix);
         // Resolve by the decoded prefix, as the scopes hold decoded prefixes too.
         if (const auto uri = lookup(env, name.prefix)) name.uri = std::string(*uri);
       }
@@ -76,7 +76,7 @@ std::vector<NsDecl> tag_ns_decls(const ParsedTag& tag) {
   std::vector<NsDecl> decls;
   for (const TagAttr& attr : tag.attrs) {
     if (const auto prefix = declared_prefix(attr.key)) {
-      decls.push_back(NsDecl{node_text::lossy_utf8(*prefix), decode_value(attr.value)});
+      decls.push_back(NsDecl{kivo::utf8::to_utf8_lossy(*prefix), decode_value(attr.value)});
     }
   }
   return decls;
@@ -98,8 +98,8 @@ SortedAttrs sort_attrs(const ParsedTag& tag, const NsEnv& env) {
 QName element_qname(std::string_view qname, const NsEnv& env) {
   const auto [prefix, local] = tree::split_name(qname);
   QName name;
-  name.prefix = node_text::lossy_utf8(prefix);
-  name.local = node_text::lossy_utf8(local);
+  name.prefix = kivo::utf8::to_utf8_lossy(prefix);
+  name.local = kivo::utf8::to_utf8_lossy(local);
   if (const auto uri = lookup(env, name.prefix)) name.uri = std::string(*uri);
   return name;
 }

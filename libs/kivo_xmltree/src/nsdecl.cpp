@@ -4,8 +4,8 @@
 
 #include <fmt/core.h>
 
+#include "kivo_base/utf8.h"
 #include "kivo_xmltree/writer.h"
-#include "node_text.h"
 
 namespace kivo_xmltree::nsdecl {
 
@@ -76,9 +76,9 @@ std::string extend_mc_ignorable(std::string tag, const std::vector<std::string>&
   const std::size_t value_end = tag.find('"', value_start);
   if (value_end == std::string::npos) return tag;
   const std::string_view value = std::string_view(tag).substr(value_start, value_end - value_start);
-  if (!node_text::is_utf8(value)) return tag;
+  if (!kivo::utf8::is_utf8(value)) return tag;
 
-  std::vector<std::string_view> tokens = node_text::split_white_space(value);
+  std::vector<std::string_view> tokens = kivo::utf8::split_white_space(value);
   const std::size_t existing = tokens.size();
   for (const std::string& prefix : prefixes) {
     // An empty token could not be read back as a list entry.

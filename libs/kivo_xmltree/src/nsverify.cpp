@@ -4,13 +4,13 @@
 
 #include <fmt/core.h>
 
+#include "kivo_base/utf8.h"
 #include "kivo_xmlpull/pull.h"
-#include "node_text.h"
 
 namespace kivo_xmltree::nsverify {
 namespace {
 
-using node_text::lossy_utf8;
+using kivo::utf8::to_utf8_lossy;
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
@@ -25,25 +25,25 @@ std::optional<std::string> check_element(const kivo_xmlpull::Reader& reader, std
   if (const auto colon = name.find(':'); colon != std::string_view::npos) {
     const std::string_view prefix = name.substr(0, colon);
     if (!prefix_bound(reader, prefix)) {
-      return fmt::format("phần tử <{}> (prefix {} chưa khai)", lossy_utf8(name), lossy_utf8(prefix));
+      return fmt::format("phần tử <{}> (prefix {} chưa khai)", to_utf8_lossy(name), to_utf8_lossy(prefix));
     }
     if (name.find(':', colon + 1) != std::string_view::npos) {
-      return fmt::format("phần tử <{}> (tên có hai dấu hai chấm)", lossy_utf8(name));
+      return fmt::format("phần tử <{}> (tên có hai dấu hai chấm)", to_utf8_lossy(name));
     }
   }
   kivo_xmlpull::AttributeReader attrs(tag, /*check_duplicates=*/true);
   while (auto item = attrs.next()) {
-    if (!*item) return fmt::format("attribute lỗi (vd trùng tên): {}", lossy_utf8(item->error().message));
+    if (!*item) return fmt::format("attribute lỗi (vd trùng tên): {}", to_utf8_lossy(item->error().message));
     const std::string_view key = (*item)->key;
     if (key.starts_with("xmlns")) continue;
     const auto colon = key.find(':');
     if (colon == std::string_view::npos) continue;
     if (key.find(':', colon + 1) != std::string_view::npos) {
-      return fmt::format("attribute {} (tên có hai dấu hai chấm)", lossy_utf8(key));
+      return fmt::format("attribute {} (tên có hai dấu hai chấm)", to_utf8_lossy(key));
     }
     const std::string_view prefix = key.substr(0, colon);
     if (!prefix_bound(reader, prefix)) {
-      return fmt::format("attribute {} (prefix {} chưa khai)", lossy_utf8(key), lossy_utf8(prefix));
+      return fmt::format("attribute {} (prefix {} chưa khai)", to_utf8_lossy(key), to_utf8_lossy(prefix));
     }
   }
   return std::nullopt;
@@ -58,7 +58,7 @@ std::optional<std::string> find_unbound_prefix(std::string_view part) {
   std::uint64_t open = 0;
   for (;;) {
     const auto ev = reader.next();
-    if (!ev) return fmt::format("XML không parse được: {}", lossy_utf8(ev.error().message));
+    if (!ev) return fmt::format("XML không parse được: {}", to_utf8_lossy(ev.error().message));
     switch (ev->kind) {
       case kivo_xmlpull::EventKind::StartTag:
         ++open;

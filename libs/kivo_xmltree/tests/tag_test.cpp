@@ -1,6 +1,8 @@
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -171,6 +173,20 @@ TEST(TreeFunctions, UnescapeValue) {
   for (const auto& [in, expected] : cases) {
     SCOPED_TRACE(in);
     EXPECT_EQ(tree::unescape_value(in), expected);
+  }
+}
+
+TEST(TreeFunctions, AppendReferenceLeavesTheOutputAloneOnFailure) {
+  const std::pair<std::string_view, std::optional<std::string_view>> cases[] = {
+      {"quot", "\""}, {"apos", "'"}, {"#38", "&"}, {"#x3c", "<"}, {"#x10FFFF", "\xF4\x8F\xBF\xBF"},
+      {"", std::nullopt}, {"#", std::nullopt}, {"#x", std::nullopt}, {"#1a", std::nullopt},
+      {"#X41", std::nullopt}, {"#-1", std::nullopt}, {"nbsp", std::nullopt}, {"LT", std::nullopt},
+  };
+  for (const auto& [name, expected] : cases) {
+    SCOPED_TRACE(std::string(name));
+    std::string out = "pre";
+    EXPECT_EQ(tree::append_reference(out, name), expected.has_value());
+    EXPECT_EQ(out, "pre" + std::string(expected.value_or("")));
   }
 }
 

@@ -196,14 +196,14 @@ std::expected<Evaluated, GeomError> evaluate(const Geometry& geometry, std::int6
 
   double arc_budget = kMaxGeometryArcSegments;
   out.paths.reserve(geometry.path_lst.size());
-  for (const auto& spec : geometry.path_lst) {
-    const double pw = spec.w ? static_cast<double>(*spec.w) : w;
-    const double ph = spec.h ? static_cast<double>(*spec.h) : h;
+  for (const auto& path_def : geometry.path_lst) {
+    const double pw = path_def.w ? static_cast<double>(*path_def.w) : w;
+    const double ph = path_def.h ? static_cast<double>(*path_def.h) : h;
     const double sx = pw == 0.0 ? 1.0 : w / pw;
     const double sy = ph == 0.0 ? 1.0 : h / ph;
     PathBuilder builder(ctx, sx, sy, arc_budget);
-    if (auto r = builder.run(spec.cmds); !r) return fail(r);
-    out.paths.push_back(EvaluatedPath{builder.take(), spec.fill, spec.stroke, spec.extrusion_ok});
+    if (auto r = builder.run(path_def.cmds); !r) return fail(r);
+    out.paths.push_back(EvaluatedPath{builder.take(), path_def.fill, path_def.stroke, path_def.extrusion_ok});
   }
   return out;
 }

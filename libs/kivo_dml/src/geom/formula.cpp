@@ -6,8 +6,9 @@
 #include <fmt/format.h>
 
 #include "kivo_base/panic.h"
+#include "kivo_base/ascii.h"
+#include "kivo_base/utf8.h"
 #include "kivo_dml/geom/num.h"
-#include "text.h"
 
 namespace kivo_dml::geom {
 
@@ -93,7 +94,7 @@ std::string Fmla::debug() const {
 }
 
 std::expected<Fmla, GeomError> parse_fmla(std::string_view text, std::string_view ctx, std::string_view guide_name) {
-  const auto tokens = text::split_unicode_space(text);
+  const auto tokens = kivo::utf8::split_white_space(text);
   const auto fail = [&] { return std::unexpected(GeomError::bad_formula(std::string(ctx), std::string(guide_name))); };
   if (tokens.empty()) return fail();
   const OpInfo* found = nullptr;
@@ -118,7 +119,7 @@ std::optional<std::expected<double, GeomError>> EvalCtx::resolve_pattern(std::st
   using Result = std::expected<double, GeomError>;
   // A divisor: digits only, within 2^53; none when the pattern does not apply (zero).
   const auto divisor = [&](std::string_view digits) -> std::optional<Result> {
-    if (!text::all_ascii_digits(digits)) return std::nullopt;
+    if (!kivo::all_ascii_digits(digits)) return std::nullopt;
     auto k = num::require_within(*num::parse_number(digits), num::kBound53, ctx, "<pattern-divisor>", digits);
     if (!k) return Result(std::unexpected(k.error()));
     if (*k == 0.0) return std::nullopt;
@@ -146,7 +147,7 @@ std::optional<std::expected<double, GeomError>> EvalCtx::resolve_pattern(std::st
   if (!*k) return *k;
   const std::string_view before = text.substr(0, cd);
   if (before.empty()) return finite(kFullTurn / **k);
-  if (!text::all_ascii_digits(before)) return std::nullopt;
+  if (!kivo::all_ascii_digits(before)) return std::nullopt;
   auto m = num::require_within(*num::parse_number(before), num::kBound53, ctx, "<pattern-k>", before);
   if (!m) return Result(std::unexpected(m.error()));
   return finite((*m * kFullTurn) / **k);

@@ -6,23 +6,12 @@
 
 #include <fmt/format.h>
 
+#include "kivo_base/ascii.h"
+
 namespace kivo_dml::geom::num {
 
-namespace {
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-bool iequals(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char c = a[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != b[i]) return false;
-  }
-  return true;
-}
-
-}  // namespace
+using kivo::ascii_iequals;
+using kivo::is_ascii_digit;
 
 std::optional<double> parse_number(std::string_view text) {
   std::string_view s = text;
@@ -31,19 +20,19 @@ std::optional<double> parse_number(std::string_view text) {
     negative = s[0] == '-';
     s.remove_prefix(1);
   }
-  if (iequals(s, "inf") || iequals(s, "infinity")) {
+  if (ascii_iequals(s, "inf") || ascii_iequals(s, "infinity")) {
     return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
   }
-  if (iequals(s, "nan")) return std::numeric_limits<double>::quiet_NaN();
+  if (ascii_iequals(s, "nan")) return std::numeric_limits<double>::quiet_NaN();
 
   // Syntax: digits [. digits] | . digits, then [eE [sign] digits].
   std::size_t i = 0;
   std::size_t int_digits = 0, frac_digits = 0;
-  while (i < s.size() && is_digit(s[i])) ++i, ++int_digits;
+  while (i < s.size() && is_ascii_digit(s[i])) ++i, ++int_digits;
   const std::size_t point = i;
   if (i < s.size() && s[i] == '.') {
     ++i;
-    while (i < s.size() && is_digit(s[i])) ++i, ++frac_digits;
+    while (i < s.size() && is_ascii_digit(s[i])) ++i, ++frac_digits;
   }
   if (int_digits + frac_digits == 0) return std::nullopt;
   const std::size_t mantissa_end = i;
@@ -52,8 +41,8 @@ std::optional<double> parse_number(std::string_view text) {
     ++i;
     bool exp_negative = false;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) exp_negative = s[i++] == '-';
-    if (i >= s.size() || !is_digit(s[i])) return std::nullopt;
-    while (i < s.size() && is_digit(s[i])) {
+    if (i >= s.size() || !is_ascii_digit(s[i])) return std::nullopt;
+    while (i < s.size() && is_ascii_digit(s[i])) {
       if (exponent < 1'000'000'000) exponent = exponent * 10 + (s[i] - '0');
       ++i;
     }

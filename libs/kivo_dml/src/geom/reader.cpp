@@ -5,8 +5,9 @@
 
 #include <fmt/format.h>
 
+#include "kivo_base/utf8.h"
 #include "kivo_dml/geom/num.h"
-#include "text.h"
+#include "kivo_xmltree/tag.h"
 
 namespace kivo_dml::geom::reader {
 
@@ -14,7 +15,9 @@ namespace {
 
 std::string start_name(std::string_view qname) {
   const auto colon = qname.find(':');
-  return text::utf8_lossy(colon == std::string_view::npos ? qname : qname.substr(colon + 1));
+  // Each invalid byte becomes its own U+FFFD.
+  return kivo::utf8::to_utf8_lossy(colon == std::string_view::npos ? qname : qname.substr(colon + 1),
+                                   kivo::utf8::Replace::EachByte);
 }
 
 std::string local_of_key(std::string_view key) {
@@ -22,40 +25,10 @@ std::string local_of_key(std::string_view key) {
   return std::string(colon == std::string_view::npos ? key : key.substr(colon + 1));
 }
 
-// Resolves one reference starting after "&" and ending before ";"; false when malformed.
-bool append_reference(std::string& out, std::string_view ref) {
-  if (ref == "lt") return out.push_back('<'), true;
-  if (ref == "gt") return out.push_back('>'), true;
-  if (ref == "amp") return out.push_back('&'), true;
-  if (ref == "apos") return out.push_back('\''), true;
-  if (ref == "quot") return out.push_back('"'), true;
-  if (ref.size() < 2 || ref[0] != '#') return false;
-  std::string_view digits = ref.substr(1);
-  int base = 10;
-  if (digits[0] == 'x') {
-    base = 16;
-    digits.remove_prefix(1);
-  }
-  if (digits.empty()) return false;
-  std::uint32_t cp = 0;
-  for (char c : digits) {
-    int d = -1;
-    if (c >= '0' && c <= '9') d = c - '0';
-    else if (base == 16 && c >= 'a' && c <= 'f') d = c - 'a' + 10;
-    else if (base == 16 && c >= 'A' && c <= 'F') d = c - 'A' + 10;
-    if (d < 0) return false;
-    cp = cp * static_cast<std::uint32_t>(base) + static_cast<std::uint32_t>(d);
-    if (cp > 0x10FFFF) return false;
-  }
-  if (cp == 0 || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-  text::append_utf8(out, cp);
-  return true;
-}
-
 // Attribute-value normalisation: line ends and literal white space become spaces,
 // references are replaced (a reference to a white-space character stays as is).
 std::optional<std::string> decode_value(std::string_view raw) {
-  if (!text::is_valid_utf8(raw)) return std::nullopt;
+  if (!kivo::utf8::is_utf8(raw)) return std::nullopt;
   std::string out;
   out.reserve(raw.size());
   for (std::size_t i = 0; i < raw.size(); ++i) {
@@ -68,7 +41,7 @@ std::optional<std::string> decode_value(std::string_view raw) {
     } else if (c == '&') {
       const auto semi = raw.find(';', i + 1);
       if (semi == std::string_view::npos) return std::nullopt;
-      if (!append_reference(out, raw.substr(i + 1, semi - i - 1))) return std::nullopt;
+      if (!kivo_xmltree::tree::append_reference(out, raw.substr(i + 1, semi - i - 1))) return std::nullopt;
       i = semi;
     } else if (c == '<') {
       return std::nullopt;
@@ -337,16 +310,16 @@ std::expected<std::vector<PathSpec>, GeomError> parse_path_list(DefReader& r, st
           const std::string_view tag = ev.tag;
           auto cmds = parse_path_cmds(r, ctx);
           if (!cmds) return std::unexpected(cmds.error());
-          auto spec = path_spec_from_attrs(tag, ctx, std::move(*cmds));
-          if (!spec) return std::unexpected(spec.error());
-          out.push_back(std::move(*spec));
+          auto path_def = path_spec_from_attrs(tag, ctx, std::move(*cmds));
+          if (!path_def) return std::unexpected(path_def.error());
+          out.push_back(std::move(*path_def));
         }
         break;
       case EvKind::Empty:
         if (ev.local == "path") {
-          auto spec = path_spec_from_attrs(ev.tag, ctx, {});
-          if (!spec) return std::unexpected(spec.error());
-          out.push_back(std::move(*spec));
+          auto path_def = path_spec_from_attrs(ev.tag, ctx, {});
+          if (!path_def) return std::unexpected(path_def.error());
+          out.push_back(std::move(*path_def));
         }
         break;
       case EvKind::End:

@@ -1,11 +1,9 @@
 #include "kivo_dml/model/sp_pr.h"
 
-#include <charconv>
-#include <limits>
-
+#include "kivo_base/number.h"
+#include "kivo_base/utf8.h"
 #include "kivo_dml/geom/preset.h"
 #include "model/read.h"
-#include "text.h"
 
 namespace kivo_dml::model::sp_pr {
 
@@ -13,21 +11,12 @@ namespace {
 
 // "val N" with N an optional sign and decimal digits, within the 32-bit signed range.
 std::optional<std::int64_t> adjust_value(std::string_view fmla) {
-  const auto tokens = text::split_unicode_space(fmla);
+  const auto tokens = kivo::utf8::split_white_space(fmla);
   if (tokens.size() < 2 || tokens[0] != "val") return std::nullopt;
-  std::string_view n = tokens[1];
-  bool negative = false;
-  if (!n.empty() && (n[0] == '+' || n[0] == '-')) {
-    negative = n[0] == '-';
-    n.remove_prefix(1);
-  }
-  if (!text::all_ascii_digits(n)) return std::nullopt;
-  std::uint64_t magnitude = 0;
-  const auto [ptr, ec] = std::from_chars(n.data(), n.data() + n.size(), magnitude);
-  if (ec != std::errc{} || ptr != n.data() + n.size()) return std::nullopt;
-  constexpr std::uint64_t kI32Limit = std::uint64_t{1} << 31;
-  if (negative ? magnitude > kI32Limit : magnitude >= kI32Limit) return std::nullopt;
-  return negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
+  const auto value = kivo::parse_i64(tokens[1]);
+  constexpr std::int64_t kI32Limit = std::int64_t{1} << 31;
+  if (!value || *value < -kI32Limit || *value >= kI32Limit) return std::nullopt;
+  return value;
 }
 
 Node<Line> read_line(Ctx& ctx, NodeId id, Opened& ln) {

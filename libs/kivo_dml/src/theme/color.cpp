@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kivo_base/ascii.h"
+#include "kivo_base/utf8.h"
 #include "kivo_dml/theme.h"
-#include "text.h"
 
 namespace kivo_dml::theme::color {
 
@@ -82,13 +83,6 @@ constexpr std::string_view kSlotNames[] = {
     "accent6", "hlink",   "folHlink", "bg1",  "tx1",      "bg2",     "tx2",     "phClr",
 };
 
-int hex_digit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 }  // namespace
 
 bool is_color_elem(std::string_view local) {
@@ -96,12 +90,12 @@ bool is_color_elem(std::string_view local) {
 }
 
 std::optional<Rgb> parse_hex(std::string_view text) {
-  const std::string_view s = text::trim_unicode_space(text);
+  const std::string_view s = kivo::utf8::trim_white_space(text);
   if (s.size() != 6) return std::nullopt;
   std::uint8_t bytes[3];
   for (int i = 0; i < 3; ++i) {
-    const int hi = hex_digit(s[2 * i]);
-    const int lo = hex_digit(s[2 * i + 1]);
+    const int hi = kivo::hex_digit_value(s[2 * i]);
+    const int lo = kivo::hex_digit_value(s[2 * i + 1]);
     if (hi < 0 || lo < 0) return std::nullopt;
     bytes[i] = static_cast<std::uint8_t>(hi * 16 + lo);
   }
@@ -142,27 +136,27 @@ std::optional<ColorSpec> parse_color_spec(const kivo_xmltree::XmlTree& tree, Nod
     elem = *found;
   }
 
-  ColorSpec spec;
+  ColorSpec color_spec;
   const std::string_view local = tag->local_name();
   std::optional<Rgb> rgb;
   if (local == "srgbClr" || local == "sysClr") {
     auto v = tag->attr(local == "srgbClr" ? "val" : "lastClr");
     if (v) rgb = parse_hex(*v);
-    spec.base.kind = local == "srgbClr" ? ColorBaseKind::Rgb : ColorBaseKind::Sys;
+    color_spec.base.kind = local == "srgbClr" ? ColorBaseKind::Rgb : ColorBaseKind::Sys;
   } else if (local == "prstClr") {
     auto v = tag->attr("val");
     if (v) rgb = preset_rgb(*v);
-    spec.base.kind = ColorBaseKind::Preset;
+    color_spec.base.kind = ColorBaseKind::Preset;
   } else {
     auto v = tag->attr("val");
     auto slot = v ? parse_scheme_slot(*v) : std::nullopt;
     if (!slot) return std::nullopt;
-    spec.base.kind = ColorBaseKind::Scheme;
-    spec.base.slot = *slot;
+    color_spec.base.kind = ColorBaseKind::Scheme;
+    color_spec.base.slot = *slot;
   }
-  if (spec.base.kind != ColorBaseKind::Scheme) {
+  if (color_spec.base.kind != ColorBaseKind::Scheme) {
     if (!rgb) return std::nullopt;
-    spec.base.rgb = *rgb;
+    color_spec.base.rgb = *rgb;
   }
 
   for (NodeId child : elem_children(tree, elem)) {
@@ -170,11 +164,11 @@ std::optional<ColorSpec> parse_color_spec(const kivo_xmltree::XmlTree& tree, Nod
     if (!mod_tag) continue;
     for (const auto& m : kMods) {
       if (mod_tag->local_name() != m.name) continue;
-      if (auto v = mod_tag->attr_i64_in("val", m.lo, m.hi)) spec.mods.emplace_back(m.mod, static_cast<std::int32_t>(*v));
+      if (auto v = mod_tag->attr_i64_in("val", m.lo, m.hi)) color_spec.mods.emplace_back(m.mod, static_cast<std::int32_t>(*v));
       break;
     }
   }
-  return spec;
+  return color_spec;
 }
 
 std::uint32_t ClrScheme::get(SchemeSlot slot, const ColorMap& map) const {
@@ -241,10 +235,10 @@ std::uint32_t tint_luminance(std::uint32_t rgb, double tint) {
   return hls_to_rgb(hls.h, l, hls.s);
 }
 
-std::uint32_t resolve(const ColorSpec& spec, const ClrScheme& scheme, const ColorMap& map) {
+std::uint32_t resolve(const ColorSpec& color_spec, const ClrScheme& scheme, const ColorMap& map) {
   const std::uint32_t base =
-      spec.base.kind == ColorBaseKind::Scheme ? scheme.get(spec.base.slot, map) : spec.base.rgb.word();
-  return apply_mods(base, spec.mods);
+      color_spec.base.kind == ColorBaseKind::Scheme ? scheme.get(color_spec.base.slot, map) : color_spec.base.rgb.word();
+  return apply_mods(base, color_spec.mods);
 }
 
 }  // namespace kivo_dml::theme::color

@@ -86,8 +86,8 @@ std::optional<ThemeData> parse_theme(const XmlTree& tree) {
     auto tag = tree.read_tag(child);
     if (!tag) continue;
     std::optional<color::Rgb> value;
-    if (auto spec = color::parse_color_spec(tree, child); spec && spec->base.kind != color::ColorBaseKind::Scheme) {
-      value = color::Rgb::from_word(color::apply_mods(spec->base.rgb.word(), spec->mods) & 0xFFFFFF);
+    if (auto color_spec = color::parse_color_spec(tree, child); color_spec && color_spec->base.kind != color::ColorBaseKind::Scheme) {
+      value = color::Rgb::from_word(color::apply_mods(color_spec->base.rgb.word(), color_spec->mods) & 0xFFFFFF);
     }
     for (std::size_t i = 0; i < std::size(kSlots); ++i) {
       if (tag->local_name() == kSlots[i]) {

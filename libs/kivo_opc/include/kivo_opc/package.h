@@ -77,8 +77,11 @@ public:
   /// Adds the new parts and registers their content types; a package with additions
   /// but without "[Content_Types].xml" gives PartNotFound for it. Relationships to the
   /// new parts are the caller's (add_relationship, passed as a replacement or addition).
+  /// The removed parts are left out of the archive as RawZip's save describes; their
+  /// relationships and content-type overrides are the caller's to drop.
   [[nodiscard]] std::expected<std::string, OpcError> save_with_replacements_and_additions(
-      std::span<const PartContent> replacements, std::span<const NewPart> additions) const;
+      std::span<const PartContent> replacements, std::span<const NewPart> additions,
+      std::span<const std::string_view> removals = {}) const;
 
 private:
   const raw::Entry* find(std::string_view name) const;

@@ -74,13 +74,18 @@ public:
   /// The archive exactly as parsed, rebuilt from its segments.
   [[nodiscard]] std::string save_unmodified() const;
 
-  /// A new archive in which the named entries get new content and the additions are
-  /// appended as deflated entries; every other byte is copied unchanged. Never writes
-  /// ZIP64 structures, data descriptors or encrypted entries: every case that would need
-  /// one is refused (SaveRefused) and then nothing is produced. A replacement naming no
-  /// entry gives PartNotFound with the name as given.
+  /// A new archive in which the named entries get new content, the removed entries are
+  /// left out (their local records and directory records; gaps around them stay), and
+  /// the additions are appended as deflated entries; every other byte is copied
+  /// unchanged. Never writes ZIP64 structures, data descriptors or encrypted entries:
+  /// every case that would need one is refused (SaveRefused) and then nothing is
+  /// produced. A replacement or removal naming no entry gives PartNotFound with the
+  /// name as given. A name removed twice, or removed and replaced, is refused as named
+  /// twice; adding a removed name is refused as adding an existing part. A removed
+  /// entry is not written, so it is not checked for encryption or ZIP64.
   [[nodiscard]] std::expected<std::string, OpcError> save_with_replacements_and_additions(
-      std::span<const PartContent> replacements, std::span<const PartContent> additions) const;
+      std::span<const PartContent> replacements, std::span<const PartContent> additions,
+      std::span<const std::string_view> removals = {}) const;
 
   const std::string& bytes() const { return m_bytes; }
   const std::vector<Entry>& entries() const { return m_entries; }

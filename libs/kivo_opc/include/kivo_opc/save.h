@@ -1,4 +1,4 @@
-// Writing a parsed archive again with replaced and added entries (see
+// Writing a parsed archive again with replaced, removed and added entries (see
 // RawZip::save_with_replacements_and_additions). The pieces are public so that the
 // layout of a save can be checked step by step.
 #pragma once
@@ -28,6 +28,7 @@ struct NewEntry {
 /// Working state of one save.
 struct SavePlan {
   std::vector<std::optional<NewEntry>> replaced;  // one per existing entry; absent = copied unchanged
+  std::vector<bool> removed;                      // one per existing entry (or empty); true = left out
   std::vector<NewEntry> added;
   std::vector<std::string> added_names;           // parallel to `added`, leading "/" removed
   std::vector<std::uint64_t> entry_offsets;       // new local-header offset per existing entry
@@ -41,17 +42,20 @@ struct SavePlan {
 void emit_local_entry(const raw::RawZip& zip, const raw::Entry& e, const NewEntry& n, std::string& out);
 
 /// Appends the local records of the added entries, then the whole new central directory:
-/// the old records (patched offsets, and CRC-32, sizes and flags of replaced entries), the
-/// old directory's bytes after its last record, then the records of the added entries.
+/// the old records of the entries not removed (patched offsets, and CRC-32, sizes and
+/// flags of replaced entries), the old directory's bytes after its last record, then the
+/// records of the added entries.
 void emit_added_entries_and_central_dir(const raw::RawZip& zip, const raw::Segment& central,
                                         const SavePlan& plan, std::string& out);
 
 /// The new end record: the old one with its comment and trailing bytes, entry counts
-/// raised by `added`, and the new directory size and offset. Refuses ZIP64 end records
-/// and a directory beyond 4 GiB.
+/// raised by `added` and lowered by `removed` (Arithmetic when a count leaves
+/// 0..65535), and the new directory size and offset. Refuses ZIP64 end records and a
+/// directory beyond 4 GiB.
 [[nodiscard]] std::expected<std::string, OpcError> emit_eocd(std::string_view bytes, const raw::Segment& end_record,
                                                              std::uint64_t central_offset,
-                                                             std::uint64_t central_size, std::size_t added);
+                                                             std::uint64_t central_size, std::size_t added,
+                                                             std::size_t removed = 0);
 
 /// SaveRefused for `entry_name` (raw bytes, shown as UTF-8 with U+FFFD) and a fixed reason.
 OpcError refused(std::string_view entry_name, std::string_view reason);

@@ -2,7 +2,6 @@
 // number formats, with every colour already resolved to RGB against the theme.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <expected>
 #include <optional>
@@ -11,28 +10,26 @@
 #include <unordered_map>
 #include <vector>
 
+#include "kivo_dml/theme/color.h"
 #include "kivo_sml/error.h"
 #include "kivo_xmltree/tree.h"
 
 namespace kivo_sml::styles {
 
-struct Rgb {
-  std::uint8_t r = 0;
-  std::uint8_t g = 0;
-  std::uint8_t b = 0;
-  friend constexpr bool operator==(const Rgb&, const Rgb&) = default;
-};
+/// Red, green, blue: the DrawingML colour type, so theme colours pass without conversion.
+using Rgb = kivo_dml::theme::color::Rgb;
 
 namespace theme {
 
 /// The twelve colours of the workbook theme's colour scheme.
 struct WorkbookTheme {
   /// dk1, lt1, dk2, lt2, accent1..accent6, hlink, folHlink.
-  std::array<Rgb, 12> colors;
+  kivo_dml::theme::color::ClrScheme scheme;
 
   /// The colours used when the package has no readable theme.
   static WorkbookTheme default_theme();
-  /// The theme part's colour scheme; the default theme on any failure (never fails).
+  /// The theme part's colour scheme as the DrawingML theme reader finds it; the default
+  /// theme when the part does not parse or holds no complete scheme (never fails).
   static WorkbookTheme parse(std::string bytes, std::string_view part);
 
   /// Index 0 lt1, 1 dk1, 2 lt2, 3 dk2, 4..9 accents, 10 hlink, 11 folHlink, then the

@@ -57,9 +57,9 @@ std::string general_text(double x, const NumLocale& locale);
 /// date outside the calendar.
 [[nodiscard]] std::expected<std::string, std::string> format_in(const FormatInput& input, std::string_view code,
                                                                 const FormatLocales& locales);
-/// General, or the code with a fallback to General. Never fails.
-std::string cell_number(double x, std::optional<std::string_view> code, const NumLocale& locale,
-                        DateSystem dates = DateSystem::D1900);
+/// General, or the code with a fallback to General, dates in the workbook's date
+/// system. Never fails.
+std::string cell_number(double x, std::optional<std::string_view> code, const NumLocale& locale, DateSystem dates);
 /// The colour a code's bracketed colour (`[Red]`, `[Color10]`) gives x, as 0xRRGGBB;
 /// nothing when the chosen section names none.
 std::optional<std::uint32_t> format_color(double x, std::string_view code);

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "kivo_opc/raw.h"
+#include "kivo_opc/package.h"
 #include "kivo_sml/edit.h"
 #include "kivo_sml/error.h"
 #include "kivo_sml/sheet.h"
@@ -27,7 +27,7 @@ public:
   std::vector<Sheet> sheets;
   StringPool strings;
   StyleTable styles;
-  kivo_opc::raw::RawZip package;  // the source archive, never modified
+  kivo_opc::package::Package package;  // the source archive, never modified
   std::vector<EditCommand> undo_stack;  // last on top
   std::vector<EditCommand> redo_stack;
   std::uint64_t edits = 0;  // edits, undos and redos since parsing
@@ -62,7 +62,7 @@ public:
   std::optional<std::string> first_content_difference(const Workbook& read_back) const;
 
 private:
-  explicit Workbook(kivo_opc::raw::RawZip zip) : package(std::move(zip)) {}
+  explicit Workbook(kivo_opc::package::Package source) : package(std::move(source)) {}
 };
 
 }  // namespace kivo_sml::workbook

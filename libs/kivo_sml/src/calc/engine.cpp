@@ -124,7 +124,7 @@ std::expected<CalcResults, CalcError> KivoEngine::recalc(const workbook::Workboo
       continue;
     }
     if (!p.expr) continue;
-    eval::CallCtx ctx{today, board, registry, names, shared, p.sheet, 0};
+    eval::CallCtx ctx{today, wb.date_system, board, registry, names, shared, p.sheet, 0};
     auto v = ctx.eval_cell(*p.expr).to_scalar();
     if (!v) continue;
     board.set(p.sheet, p.addr.row, p.addr.col, *v);

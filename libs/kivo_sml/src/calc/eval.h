@@ -19,6 +19,7 @@
 #include "kivo_sml/calc/graph.h"
 #include "kivo_sml/calc/registry.h"
 #include "kivo_sml/calc/shared.h"
+#include "kivo_sml/text_fmt.h"
 
 namespace kivo_sml::calc::kivo::eval {
 
@@ -31,7 +32,8 @@ using value::Value;
 
 /// The context of one formula cell's evaluation.
 struct CallCtx {
-  std::optional<std::int64_t> today;    ///< day serial for TODAY; none reads the clock
+  std::optional<std::int64_t> today;    ///< TODAY's day as days since 1899-12-30; none reads the clock
+  text_fmt::DateSystem date_system = text_fmt::DateSystem::D1900;  ///< the workbook's: what a date serial means
   const Board& board;                   ///< read only here
   const fns::Registry& registry;
   const graph::SheetNames& sheet_names;
@@ -45,13 +47,13 @@ struct CallCtx {
   Value eval_inner(const ast::Expr& e);
   /// One argument: Omitted for a missing one; a failure is an error scalar or
   /// Unavailable (also for a range holding a pending cell).
-  std::expected<Arg, Value> eval_arg(const ast::Expr& e);
+  [[nodiscard]] std::expected<Arg, Value> eval_arg(const ast::Expr& e);
   /// Arguments left to right; with `tolerant`, error scalars become arguments.
-  std::expected<std::vector<Arg>, Value> eager_args(std::span<const ast::Expr> args, bool tolerant);
+  [[nodiscard]] std::expected<std::vector<Arg>, Value> eager_args(std::span<const ast::Expr> args, bool tolerant);
   /// One rectangle with ordered corners, or "#REF!" for a sheet that is not there.
-  std::expected<RangeArg, CalcValue> resolve_ref(const ast::Ref& r) const;
+  [[nodiscard]] std::expected<RangeArg, CalcValue> resolve_ref(const ast::Ref& r) const;
   /// Both operands of a reference operator as ranges.
-  std::expected<std::pair<RangeArg, RangeArg>, Value> two_ranges(const ast::Expr& left, const ast::Expr& right);
+  [[nodiscard]] std::expected<std::pair<RangeArg, RangeArg>, Value> two_ranges(const ast::Expr& left, const ast::Expr& right);
   /// An operator from Add to Ge over scalars; `top_level` enables the near-zero
   /// rule for the last + or - of the chain.
   Value eval_scalar_binary(ast::BinOp op, const ast::Expr& left, const ast::Expr& right, bool top_level);

@@ -15,11 +15,13 @@
 
 #include "kivo_opc/raw.h"
 #include "kivo_sml/calc/engine.h"
+#include "kivo_sml/text_fmt.h"
 #include "kivo_sml/workbook.h"
 
 namespace calc_test {
 
 using kivo_sml::CalcValue;
+using kivo_sml::DateSystem;
 
 /// One sheet: cells by A1 address. A content starting with "=" is a formula,
 /// with "'" a text, "<" raw XML inside the `c` element (with `attrs` free for
@@ -78,8 +80,8 @@ inline std::string sheet_xml(const SheetSpec& s) {
       data);
 }
 
-/// The bytes of an .xlsx package holding the sheets.
-inline std::string xlsx(const std::vector<SheetSpec>& sheets) {
+/// The bytes of an .xlsx package holding the sheets, in the given date system.
+inline std::string xlsx(const std::vector<SheetSpec>& sheets, DateSystem dates = DateSystem::D1900) {
   std::vector<std::pair<std::string, std::string>> parts;
   std::string sheet_list;
   std::string rels;
@@ -94,8 +96,8 @@ inline std::string xlsx(const std::vector<SheetSpec>& sheets) {
                      fmt::format(R"(<?xml version="1.0" encoding="UTF-8"?>)"
                                  R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
                                  R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
-                                 R"(<sheets>{}</sheets></workbook>)",
-                                 sheet_list));
+                                 R"({}<sheets>{}</sheets></workbook>)",
+                                 dates == DateSystem::D1904 ? R"(<workbookPr date1904="1"/>)" : "", sheet_list));
   parts.emplace_back("xl/_rels/workbook.xml.rels",
                      fmt::format(R"(<?xml version="1.0" encoding="UTF-8"?>)"
                                  R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">{}</Relationships>)",
@@ -115,8 +117,8 @@ inline std::string xlsx(const std::vector<SheetSpec>& sheets) {
   return bytes ? *bytes : std::string();
 }
 
-inline kivo_sml::Workbook workbook(const std::vector<SheetSpec>& sheets) {
-  auto wb = kivo_sml::Workbook::parse(xlsx(sheets));
+inline kivo_sml::Workbook workbook(const std::vector<SheetSpec>& sheets, DateSystem dates = DateSystem::D1900) {
+  auto wb = kivo_sml::Workbook::parse(xlsx(sheets, dates));
   if (!wb) ADD_FAILURE() << wb.error().display_text();
   return std::move(*wb);
 }
@@ -180,10 +182,11 @@ struct FormulaCase {
 
 /// Puts each case's formula in column AA of the first sheet (one row each),
 /// recalculates once and checks every result.
-inline void check_cases(std::vector<SheetSpec> sheets, const std::vector<FormulaCase>& cases) {
+inline void check_cases(std::vector<SheetSpec> sheets, const std::vector<FormulaCase>& cases,
+                        DateSystem dates = DateSystem::D1900) {
   for (std::size_t i = 0; i < cases.size(); ++i)
     sheets[0].cells.emplace_back(fmt::format("AA{}", i + 1), fmt::format("={}", cases[i].formula));
-  const Results r = recalc(sheets);
+  const Results r = recalc(workbook(sheets, dates));
   for (std::size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE(cases[i].formula);
     EXPECT_EQ(r.at(fmt::format("{}!AA{}", sheets[0].name, i + 1)), cases[i].expected);

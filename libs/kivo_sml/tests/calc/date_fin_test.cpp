@@ -83,6 +83,59 @@ TEST(DateFin, Table) {
                        });
 }
 
+// A 1904 workbook (workbookPr date1904) counts its serials from 1904-01-01: the
+// same serial names a date 1462 days later than in a 1900 workbook, and the same
+// date has a serial 1462 lower. Each formula runs in a workbook of each system.
+TEST(DateFin, BothDateSystems) {
+  struct Case {
+    const char* formula;
+    const char* in_1900;
+    const char* in_1904;
+  };
+  static const Case kCases[] = {
+      {"DATE(1904,1,1)", "1462", "0"},
+      {"DATE(1903,12,31)", "1461", "#NUM!"},
+      {"DATE(1900,2,29)", "60", "#NUM!"},
+      {"DATE(2024,3,15)", "45366", "43904"},
+      {"DATE(9999,12,31)", "2958465", "2957003"},
+      {"DATE(10000,1,1)", "#NUM!", "#NUM!"},
+      {"YEAR(0)", "1900", "1904"},
+      {"MONTH(0)", "1", "1"},
+      {"DAY(0)", "0", "1"},
+      {"DAY(59)", "28", "29"},
+      {"MONTH(60)", "2", "3"},
+      {"DAY(60)", "29", "1"},
+      {"DAY(43904)", "14", "15"},
+      {"YEAR(2957003)", "9995", "9999"},
+      {"YEAR(2957004)", "9995", "#NUM!"},
+      {"YEAR(2958465)", "9999", "#NUM!"},
+      {"YEAR(-1)", "#NUM!", "#NUM!"},
+      {"YEAR(\"2024-03-15\")", "2024", "2024"},
+      {"DAY(\"15/03/2024\")", "15", "15"},
+      {"DAY(\"1900-01-01\")", "1", "#VALUE!"},
+      {"DATE(2024,3,15)-DATE(2024,1,1)", "74", "74"},
+      {"EOMONTH(\"2024-01-31\",1)", "45351", "43889"},
+      {"EOMONTH(0,0)", "31", "30"},
+      {"EOMONTH(0,1)", "59", "59"},
+      {"EOMONTH(0,-1)", "0", "#NUM!"},
+      {"EOMONTH(2957003,0)", "2957004", "2957003"},
+      {"EOMONTH(2957003,1)", "2957035", "#NUM!"},
+      {"TEXT(0,\"yyyy-mm-dd\")", "\"1900-01-00\"", "\"1904-01-01\""},
+      {"TEXT(0,\"dddd\")", "\"Saturday\"", "\"Friday\""},
+      {"TEXT(43904,\"d/m/yyyy\")", "\"14/3/2020\"", "\"15/3/2024\""},
+      {"TEXT(DATE(2024,3,15),\"dd/mm/yyyy\")", "\"15/03/2024\"", "\"15/03/2024\""},
+      {"TEXT(1.75,\"h:mm\")", "\"18:00\"", "\"18:00\""},
+      {"TODAY()", "45366", "43904"},
+      {"TEXT(TODAY(),\"yyyy-mm-dd\")", "\"2024-03-15\"", "\"2024-03-15\""},
+  };
+  for (const auto dates : {DateSystem::D1900, DateSystem::D1904}) {
+    SCOPED_TRACE(dates == DateSystem::D1904 ? "1904" : "1900");
+    std::vector<FormulaCase> cases;
+    for (const auto& c : kCases) cases.push_back({c.formula, dates == DateSystem::D1904 ? c.in_1904 : c.in_1900});
+    check_cases({{"Sheet1"}}, cases, dates);
+  }
+}
+
 TEST(DateFin, TodayReadsTheClockWithoutASerial) {
   const auto wb = workbook({{"Sheet1", {{"A1", "=TODAY()"}}}});
   const auto run = kivo_sml::calc::kivo::engine::KivoEngine{}.recalc(wb);
@@ -92,6 +145,22 @@ TEST(DateFin, TodayReadsTheClockWithoutASerial) {
   ASSERT_NE(n, nullptr);
   EXPECT_GT(n->value, 45366);       // later than 2024-03-15
   EXPECT_LT(n->value, 2958465);     // within the calendar
+}
+
+// Read from the clock, today's serial in a 1904 workbook is 1462 lower.
+TEST(DateFin, TodayFromTheClockIn1904) {
+  const std::vector<SheetSpec> sheets = {{"Sheet1", {{"A1", "=TODAY()"}}}};
+  auto today_in = [&](DateSystem dates) {
+    const auto run = kivo_sml::calc::kivo::engine::KivoEngine{}.recalc(workbook(sheets, dates));
+    EXPECT_TRUE(run.has_value() && run->cells.size() == 1);
+    const auto* n = run && run->cells.size() == 1 ? run->cells[0].value.get<CalcValue::Number>() : nullptr;
+    EXPECT_NE(n, nullptr);
+    return n ? n->value : 0.0;
+  };
+  const double before = today_in(DateSystem::D1900);
+  const double in_1904 = today_in(DateSystem::D1904);
+  if (today_in(DateSystem::D1900) != before) GTEST_SKIP() << "the day changed during the test";
+  EXPECT_EQ(before - in_1904, 1462);
 }
 
 }  // namespace

@@ -21,6 +21,10 @@ inline constexpr std::string_view WP14 = "http://schemas.microsoft.com/office/wo
 inline constexpr std::string_view WPS = "http://schemas.microsoft.com/office/word/2010/wordprocessingShape";
 inline constexpr std::string_view WPG = "http://schemas.microsoft.com/office/word/2010/wordprocessingGroup";
 inline constexpr std::string_view W14 = "http://schemas.microsoft.com/office/word/2010/wordml";
+/// Word 2012 extensions ([MS-DOCX]).
+inline constexpr std::string_view W15 = "http://schemas.microsoft.com/office/word/2012/wordml";
+/// Word 2016 cid extensions ([MS-DOCX]).
+inline constexpr std::string_view W16CID = "http://schemas.microsoft.com/office/word/2016/wordml/cid";
 /// Markup compatibility, ECMA-376 Part 3 (59 bytes).
 inline constexpr std::string_view MC = "http://schemas.openxmlformats.org/markup-compatibility/2006";
 /// The namespace of the xml prefix (Namespaces in XML 1.0, §3).

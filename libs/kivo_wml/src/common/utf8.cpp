@@ -77,4 +77,37 @@ void append_utf8_lossy(std::string_view bytes, std::string& out) {
   out.append(bytes.substr(i));
 }
 
+namespace {
+
+// The characters of the Unicode White_Space property, as UTF-8.
+constexpr std::string_view kWhiteSpace[] = {
+    "\t", "\n", "\v", "\f", "\r", " ", "\xC2\x85", "\xC2\xA0", "\xE1\x9A\x80",
+    "\xE2\x80\x80", "\xE2\x80\x81", "\xE2\x80\x82", "\xE2\x80\x83", "\xE2\x80\x84", "\xE2\x80\x85",
+    "\xE2\x80\x86", "\xE2\x80\x87", "\xE2\x80\x88", "\xE2\x80\x89", "\xE2\x80\x8A", "\xE2\x80\xA8",
+    "\xE2\x80\xA9", "\xE2\x80\xAF", "\xE2\x81\x9F", "\xE3\x80\x80"};
+
+}  // namespace
+
+std::string_view trim_unicode_space(std::string_view text) {
+  for (bool more = true; more && !text.empty();) {
+    more = false;
+    for (std::string_view ws : kWhiteSpace)
+      if (text.starts_with(ws)) {
+        text.remove_prefix(ws.size());
+        more = true;
+        break;
+      }
+  }
+  for (bool more = true; more && !text.empty();) {
+    more = false;
+    for (std::string_view ws : kWhiteSpace)
+      if (text.ends_with(ws)) {
+        text.remove_suffix(ws.size());
+        more = true;
+        break;
+      }
+  }
+  return text;
+}
+
 }  // namespace kivo_wml::detail

@@ -21,4 +21,8 @@ inline std::string utf8_lossy(std::string_view bytes) {
   return out;
 }
 
+/// `text` without leading and trailing characters of the Unicode White_Space
+/// property.
+std::string_view trim_unicode_space(std::string_view text);
+
 }  // namespace kivo_wml::detail

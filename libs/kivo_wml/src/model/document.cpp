@@ -27,6 +27,15 @@ std::optional<BodyItem> recognize_block(Ctx& ctx, NodeId id, bool allow_sect_pr)
   std::optional<BodyItem> item;
   if (is_w(opened->name, "p")) {
     item.emplace(build_paragraph(ctx, id, std::move(opened->attrs)));
+  } else if (is_w(opened->name, "tbl")) {
+    // Below the nesting limit a table stays a kept child, whole.
+    if (ctx.table_depth >= table::kMaxTableDepth) {
+      ctx.scopes.pop();
+      return std::nullopt;
+    }
+    ++ctx.table_depth;
+    item.emplace(table::build_table_inner(ctx, id, std::move(opened->attrs)));
+    --ctx.table_depth;
   } else if (allow_sect_pr && is_w(opened->name, "sectPr")) {
     item.emplace(build_sect_pr(ctx, id, std::move(opened->attrs)));
   } else if (is_alt_content(opened->name)) {

@@ -11,26 +11,52 @@ namespace {
 std::optional<ParaItem> para_item_in_scope(Ctx& ctx, NodeId id, Opened& opened) {
   if (is_w(opened.name, "r")) return ParaItem{build_run(ctx, id, std::move(opened.attrs))};
   if (is_w(opened.name, "hyperlink")) return ParaItem{build_hyperlink(ctx, id, std::move(opened.attrs))};
+  if (is_w(opened.name, "sdt"))
+    if (auto box = checkbox::recognize_sdt(*ctx.tree, id)) return ParaItem{std::move(*box)};
   if (is_alt_content(opened.name))
     if (auto alt = alt_content(ctx, id)) return ParaItem{*alt};
   return std::nullopt;
 }
 
 /// Walks the children of a paragraph or hyperlink into items and kept children.
-/// `p_pr` receives the first W pPr when given.
+/// `p_pr` receives the first W pPr, and form-field checkboxes are looked for, only
+/// in a paragraph (`p_pr` given).
 void walk_para_children(Ctx& ctx, NodeId id, std::vector<ParaEntry>& items, std::vector<KeptChild>& kept,
                         Box<Node<PPr>>* p_pr) {
   items.reserve(count_elem_children(*ctx.tree, id));
-  walk_children(ctx, id, kept, [&](SourcePos pos, NodeId child, Opened& opened) {
-    if (p_pr && !*p_pr && is_w(opened.name, "pPr")) {
-      *p_pr = build_p_pr(ctx, child, std::move(opened.attrs));
-      return true;
+  const auto children = ctx.tree->children(id);
+  for (std::size_t i = 0; i < children.size();) {
+    const auto here = static_cast<SourcePos>(i);
+    const auto& child = children[i];
+    if (!child.is_elem()) {
+      ++i;
+      continue;
     }
-    auto item = para_item_in_scope(ctx, child, opened);
-    if (!item) return false;
-    items.emplace_back(pos, std::move(*item));
-    return true;
-  });
+    if (p_pr) {
+      std::size_t next = 0;
+      if (auto field = checkbox::recognize_field(*ctx.tree, children, i, next)) {
+        items.emplace_back(here, ParaItem{std::move(*field)});
+        i = next;
+        continue;
+      }
+    }
+    ++i;
+    auto opened = open(ctx, child.node());
+    if (!opened) {
+      kept.emplace_back(here, child.node());
+      continue;
+    }
+    bool typed = false;
+    if (p_pr && !*p_pr && is_w(opened->name, "pPr")) {
+      *p_pr = build_p_pr(ctx, child.node(), std::move(opened->attrs));
+      typed = true;
+    } else if (auto item = para_item_in_scope(ctx, child.node(), *opened)) {
+      items.emplace_back(here, std::move(*item));
+      typed = true;
+    }
+    ctx.scopes.pop();
+    if (!typed) kept.emplace_back(here, child.node());
+  }
 }
 
 }  // namespace

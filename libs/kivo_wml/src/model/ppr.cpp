@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "common/lookup.h"
 #include "kivo_base/panic.h"
 #include "kivo_wml/ns.h"
 
@@ -12,11 +13,7 @@ namespace {
 constexpr std::array<std::string_view, kPPrKindCount> kKindNames = {
     "pStyle", "jc", "spacing", "ind", "sectPr", "numPr", "tabs", "pBdr", "rPr"};
 
-std::optional<PPrKind> kind_of(std::string_view local) {
-  for (std::size_t k = 0; k < kKindNames.size(); ++k)
-    if (kKindNames[k] == local) return static_cast<PPrKind>(k);
-  return std::nullopt;
-}
+std::optional<PPrKind> kind_of(std::string_view local) { return kivo_wml::detail::index_of<PPrKind>(kKindNames, local); }
 
 std::optional<std::string> take_w(SortedAttrs& a, std::string_view local) { return a.take(ns::W, local); }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "common/lookup.h"
 #include "kivo_base/panic.h"
 #include "kivo_wml/ns.h"
 #include "model/numtext.h"
@@ -24,11 +25,7 @@ namespace {
 constexpr std::array<std::string_view, kRPrKindCount> kKindNames = {
     "rFonts", "b", "i", "strike", "color", "sz", "szCs", "u", "vertAlign", "shd", "highlight"};
 
-std::optional<RPrKind> kind_of(std::string_view local) {
-  for (std::size_t k = 0; k < kKindNames.size(); ++k)
-    if (kKindNames[k] == local) return static_cast<RPrKind>(k);
-  return std::nullopt;
-}
+std::optional<RPrKind> kind_of(std::string_view local) { return kivo_wml::detail::index_of<RPrKind>(kKindNames, local); }
 
 std::optional<std::string>* text_field(RPr& r, RPrKind kind) {
   switch (kind) {

@@ -43,6 +43,7 @@ std::optional<RunItem> classify(const Ctx& ctx, NodeId id, const QName& name, So
     if (l == "tab") return RunItem{run_item::Tab{}};
     return RunItem{run_item::ContinuationSeparator{}};
   }
+  if (l == "drawing") return RunItem{Box<drawing::Drawing>(drawing::parse(*ctx.tree, id))};
   if (l == "footnoteReference") {
     std::optional<std::int64_t> fid;
     if (auto v = a.take(ns::W, "id")) fid = detail::parse_i64(*v);

@@ -85,13 +85,7 @@ std::vector<MergeStep> plan_merge(const Scope& scope, std::vector<std::pair<Sour
     }
     if (replaced) continue;
     const std::uint32_t key = table.schema_pos(name).value_or(UINT32_MAX);
-    std::size_t at = n;
-    for (std::size_t i = 0; i < n; ++i)
-      if (keys[i] && *keys[i] > key) {
-        at = i;
-        break;
-      }
-    added.push_back(NewField{at, key, k});
+    added.push_back(NewField{insertion_index(keys, key), key, k});
   }
   std::stable_sort(added.begin(), added.end(), [](const NewField& a, const NewField& b) {
     return a.index != b.index ? a.index < b.index : a.key < b.key;

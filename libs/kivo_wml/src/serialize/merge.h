@@ -20,6 +20,15 @@ namespace kivo_wml::serialize::detail {
 
 using kivo_xmltree::node::KeptChild;
 
+/// Where a new child with schema position `key` goes among existing children with
+/// the given keys: before the first one whose key is greater (children without a
+/// key are passed over), else after all of them.
+inline std::size_t insertion_index(std::span<const std::optional<std::uint32_t>> keys, std::uint32_t key) {
+  for (std::size_t i = 0; i < keys.size(); ++i)
+    if (keys[i] && *keys[i] > key) return i;
+  return keys.size();
+}
+
 struct MergeTable {
   std::optional<std::uint32_t> (*schema_pos)(std::string_view local);
   std::span<const std::string_view> kind_names;  // element local name by kind number

@@ -1,5 +1,6 @@
 #include <array>
 
+#include "common/lookup.h"
 #include "kivo_wml/serialize/props.h"
 #include "kivo_wml/serialize/table_props.h"
 #include "serialize/attr_list.h"
@@ -102,11 +103,7 @@ void write_field(detail::Scope& scope, const ChildNames& names, const model::PPr
 
 namespace props {
 
-std::optional<std::uint32_t> ppr_schema_pos(std::string_view local) {
-  for (std::size_t i = 0; i < kPPrSequence.size(); ++i)
-    if (kPPrSequence[i] == local) return static_cast<std::uint32_t>(i);
-  return std::nullopt;
-}
+std::optional<std::uint32_t> ppr_schema_pos(std::string_view local) { return kivo_wml::detail::index_of(kPPrSequence, local); }
 
 void regen_p_pr(const XmlTree& tree, const Node<model::PPr>& ppr, std::string& out) {
   detail::Scope scope(tree, ppr.id);

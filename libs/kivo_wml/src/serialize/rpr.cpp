@@ -1,5 +1,6 @@
 #include <array>
 
+#include "common/lookup.h"
 #include "kivo_wml/serialize/props.h"
 #include "serialize/attr_list.h"
 #include "serialize/merge.h"
@@ -85,11 +86,7 @@ void write_field(const ChildNames& names, const model::RPr& r, RPrKind kind, std
 
 namespace props {
 
-std::optional<std::uint32_t> rpr_schema_pos(std::string_view local) {
-  for (std::size_t i = 0; i < kRPrSequence.size(); ++i)
-    if (kRPrSequence[i] == local) return static_cast<std::uint32_t>(i);
-  return std::nullopt;
-}
+std::optional<std::uint32_t> rpr_schema_pos(std::string_view local) { return kivo_wml::detail::index_of(kRPrSequence, local); }
 
 void regen_r_pr(const XmlTree& tree, const Node<model::RPr>& rpr, std::string& out) {
   detail::Scope scope(tree, rpr.id);

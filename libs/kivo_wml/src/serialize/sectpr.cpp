@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "common/lookup.h"
 #include "serialize/attr_list.h"
 #include "serialize/merge.h"
 #include "serialize/writers.h"
@@ -39,11 +40,7 @@ void write_field(const ChildNames& names, const model::SectPr& s, SectPrKind kin
 
 }  // namespace
 
-std::optional<std::uint32_t> sectpr_schema_pos(std::string_view local) {
-  for (std::size_t i = 0; i < kSectPrSequence.size(); ++i)
-    if (kSectPrSequence[i] == local) return static_cast<std::uint32_t>(i);
-  return std::nullopt;
-}
+std::optional<std::uint32_t> sectpr_schema_pos(std::string_view local) { return kivo_wml::detail::index_of(kSectPrSequence, local); }
 
 void regen_sect_pr(const XmlTree& tree, const Node<model::SectPr>& sect_pr, std::string& out) {
   detail::Scope scope(tree, sect_pr.id);

@@ -51,6 +51,10 @@ void write_run_item(detail::Scope& scope, std::string_view prefix, const model::
           leaf(prefix, "continuationSeparator", {}, out);
         } else if constexpr (std::is_same_v<T, ri::Tab>) {
           leaf(prefix, "tab", {}, out);
+        } else if constexpr (std::is_same_v<T, model::Box<model::drawing::Drawing>>) {
+          // Never written from the model: the source element is copied whole. An
+          // empty box has no source and writes nothing.
+          if (v) push_node(scope.tree(), v->node, out);
         } else if constexpr (std::is_same_v<T, ri::FootnoteReference>) {
           push_node(scope.tree(), v.node, out);
         } else {
@@ -68,20 +72,24 @@ void write_para_item(detail::Scope& scope, const model::ParaItem& item, std::str
     detail::regen_hyperlink(scope, *link, out);
   else if (const auto* alt = std::get_if<model::AltContent>(&item))
     push_node(scope.tree(), alt->node, out);
+  else if (const auto* field = std::get_if<model::FieldCheckbox>(&item))
+    detail::write_field_checkbox(scope, *field, out);
+  else if (const auto* sdt = std::get_if<model::SdtCheckbox>(&item))
+    detail::write_sdt_checkbox(scope, *sdt, out);
 }
 
 void write_body_item(detail::Scope& scope, const model::BodyItem& item, std::string& out) {
   if (const auto* para = std::get_if<Node<model::Paragraph>>(&item))
     detail::regen_paragraph(scope, *para, out);
+  else if (const auto* table = std::get_if<Node<model::Table>>(&item))
+    detail::regen_table(scope, *table, out);
   else if (const auto* sect = std::get_if<Node<model::SectPr>>(&item))
     detail::regen_sect_pr(scope, *sect, out);
   else if (const auto* alt = std::get_if<model::AltContent>(&item))
     push_node(scope.tree(), alt->node, out);
 }
 
-void add_kept(const std::vector<kivo_xmltree::node::KeptChild>& kept, std::vector<EmitSlot>& slots) {
-  for (const auto& [pos, id] : kept) slots.push_back(EmitSlot{pos, EmitSlotKind::KeptEntry, {}, id, {}});
-}
+using detail::add_kept;
 
 std::vector<EmitSlot> para_slots(const std::vector<model::ParaEntry>& items,
                                  const std::vector<kivo_xmltree::node::KeptChild>& kept) {
@@ -138,8 +146,10 @@ void emit_slots(Scope& scope, std::vector<EmitSlot> slots, std::string& out) {
           write_run_item(scope, slot.prefix, **item, out);
         break;
       case EmitSlotKind::RowEntry:
+        if (const auto* row = std::get_if<const Node<model::Row>*>(&slot.item)) regen_row(scope, **row, out);
+        break;
       case EmitSlotKind::CellEntry:
-        // Tables are kept children of the model for now; nothing builds these slots.
+        if (const auto* cell = std::get_if<const Node<model::Cell>*>(&slot.item)) regen_cell(scope, **cell, out);
         break;
     }
   }

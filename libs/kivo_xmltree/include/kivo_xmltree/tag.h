@@ -67,6 +67,12 @@ std::string_view local_name(std::string_view qname);
 /// (prefix, local) split at the first colon; without a colon the prefix is empty.
 std::pair<std::string_view, std::string_view> split_name(std::string_view qname);
 
+/// Appends what the reference `name` (the bytes between "&" and ";") stands for:
+/// one of the five predefined entities, or a character reference "#digits" or
+/// "#xhex" to a character other than 0 and the surrogates, at most 10FFFF. False,
+/// with nothing appended, for any other name.
+bool append_reference(std::string& out, std::string_view name);
+
 /// Decodes the five predefined entities and decimal/hex character references.
 /// Nothing when the bytes are not UTF-8, an ampersand is not closed by a semicolon,
 /// the entity is another one, or a character reference is malformed or names 0,

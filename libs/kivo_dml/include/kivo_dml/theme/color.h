@@ -112,6 +112,6 @@ std::uint32_t hls_to_rgb(double h, double l, double s);
 std::uint32_t tint_luminance(std::uint32_t rgb, double tint);
 
 /// The colour of a ColorSpec: the slot's colour for a scheme base, else its own, with its modifiers. ARGB.
-std::uint32_t resolve(const ColorSpec& spec, const ClrScheme& scheme, const ColorMap& map);
+std::uint32_t resolve(const ColorSpec& color_spec, const ClrScheme& scheme, const ColorMap& map);
 
 }  // namespace kivo_dml::theme::color

@@ -128,7 +128,9 @@ std::vector<Prepared> prepare_formulas(const workbook::Workbook& wb, const share
 
 /// This program's own formula engine.
 struct KivoEngine {
-  /// Day serial that TODAY returns (days since 1899-12-30); none reads the clock.
+  /// The day TODAY returns, as days since 1899-12-30 (the 1900-system serial); a
+  /// workbook in the 1904 date system gets that day as its own serial, 1462 lower.
+  /// None reads the clock.
   std::optional<std::int64_t> today;
 
   /// Fails only with TooLarge { "formula cells", 2000000, count + 1 } when the

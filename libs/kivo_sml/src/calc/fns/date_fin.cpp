@@ -1,6 +1,9 @@
 // Date and financial family: DATE, YEAR, MONTH, DAY, TODAY, EOMONTH, NPV, IRR,
-// over the serial-day calendar of the 1900 system (serial 60 is the fictitious
-// 1900-02-29; serial 0 is 1900-01-00; 2958465 is 9999-12-31).
+// over the serial-day calendar of the workbook's date system. The 1900 system
+// has serial 60 as the fictitious 1900-02-29, serial 0 as 1900-01-00 and
+// 2958465 as 9999-12-31; the 1904 system (workbookPr date1904) counts the same
+// days from 1904-01-01 as serial 0, so its serials are those of the 1900 system
+// less 1462 and end at 2957003.
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -12,6 +15,7 @@
 #include "calc/fns/families.h"
 #include "kivo_sml/coerce.h"
 #include "kivo_sml/num.h"
+#include "kivo_sml/text_fmt.h"
 #include "unicode.h"
 
 namespace kivo_sml::calc::kivo::fns::date_fin {
@@ -69,6 +73,20 @@ Ymd to_date(std::int64_t n) {
   return {year, month, day};
 }
 
+/// The serials of a workbook's date system, as a shift of the 1900 serials above.
+/// Every date of the 1904 system lies past 1900-03-01, so the fictitious leap day
+/// never touches it.
+struct Calendar {
+  std::int64_t offset = 0;  ///< 1900 serial of this system's serial 0
+
+  static Calendar of(text_fmt::DateSystem system) { return {system == text_fmt::DateSystem::D1904 ? 1462 : 0}; }
+  std::int64_t max_serial() const { return kMaxSerial - offset; }
+  /// The serial of a date, as from_date gives it (it may lie outside 0 to max_serial).
+  std::int64_t serial(std::int64_t y, std::int64_t m, std::int64_t d) const { return from_date(y, m, d) - offset; }
+  /// The date of a serial from 0 to max_serial.
+  Ymd date(std::int64_t n) const { return to_date(n + offset); }
+};
+
 /// Three whole numbers separated by `sep`, each with an optional sign.
 std::optional<std::array<std::int64_t, 3>> split3(std::string_view text, char sep) {
   text = uni::trim(text);
@@ -100,12 +118,12 @@ std::optional<std::array<std::int64_t, 3>> split3(std::string_view text, char se
   return out;
 }
 
-/// The serial of a valid calendar date within the serial range.
-std::optional<std::int64_t> checked(std::int64_t y, std::int64_t m, std::int64_t d) {
+/// The serial of a valid calendar date within the calendar's serial range.
+std::optional<std::int64_t> checked(const Calendar& cal, std::int64_t y, std::int64_t m, std::int64_t d) {
   if (m < 1 || m > 12 || y < -100000 || y > 100000) return std::nullopt;
   if (d < 1 || d > days_in_month(y, m)) return std::nullopt;
-  const std::int64_t s = from_date(y, m, d);
-  if (s < 0 || s > kMaxSerial) return std::nullopt;
+  const std::int64_t s = cal.serial(y, m, d);
+  if (s < 0 || s > cal.max_serial()) return std::nullopt;
   return s;
 }
 
@@ -128,20 +146,21 @@ std::expected<double, CalcValue> number_of(const Arg& a) {
   return *x;
 }
 
-std::expected<std::int64_t, CalcValue> serial_of(const Arg& a) {
+std::expected<std::int64_t, CalcValue> serial_of(const serial::Calendar& cal, const Arg& a) {
   const CalcValue s = a.scalar();
   if (const auto* t = s.get<CalcValue::Text>(); t && !coerce::text_as_number(t->text)) {
     if (const auto p = serial::split3(t->text, '-'))
-      if (const auto v = serial::checked((*p)[0], (*p)[1], (*p)[2])) return *v;
+      if (const auto v = serial::checked(cal, (*p)[0], (*p)[1], (*p)[2])) return *v;
     if (const auto p = serial::split3(t->text, '/'))
-      if (const auto v = serial::checked((*p)[2], (*p)[1], (*p)[0])) return *v;
+      if (const auto v = serial::checked(cal, (*p)[2], (*p)[1], (*p)[0])) return *v;
     return std::unexpected(coerce::err::value());
   }
   const auto x = number_of(a);
   if (!x) return std::unexpected(x.error());
-  if (*x < 0 || *x > serial::kMaxSerial + 1) return std::unexpected(coerce::err::num());
+  const auto end = static_cast<double>(cal.max_serial() + 1);
+  if (*x < 0 || *x > end) return std::unexpected(coerce::err::num());
   const double t = whole(*x);
-  if (t >= serial::kMaxSerial + 1) return std::unexpected(coerce::err::num());
+  if (t >= end) return std::unexpected(coerce::err::num());
   return static_cast<std::int64_t>(t);
 }
 
@@ -151,12 +170,12 @@ std::pair<std::int64_t, std::int64_t> roll(std::int64_t year, std::int64_t month
   return {serial::floor_div(t, 12), t - serial::floor_div(t, 12) * 12 + 1};
 }
 
-CalcValue serial_result(std::int64_t s) {
-  if (s < 0 || s > serial::kMaxSerial) return coerce::err::num();
+CalcValue serial_result(const serial::Calendar& cal, std::int64_t s) {
+  if (s < 0 || s > cal.max_serial()) return coerce::err::num();
   return coerce::number(static_cast<double>(s));
 }
 
-CalcValue date(eval::CallCtx&, Args args) {
+CalcValue date(eval::CallCtx& ctx, Args args) {
   if (args.size() != 3) return coerce::err::value();
   double parts[3] = {};
   for (std::size_t i = 0; i < 3; ++i) {
@@ -168,43 +187,49 @@ CalcValue date(eval::CallCtx&, Args args) {
   if (year < 0 || year > 9999) return coerce::err::num();
   if (year < 1900) year += 1900;
   const auto [y, m] = roll(year, static_cast<std::int64_t>(parts[1]), 0);
-  return serial_result(serial::from_date(y, m, 1) + static_cast<std::int64_t>(parts[2]) - 1);
+  const auto cal = serial::Calendar::of(ctx.date_system);
+  return serial_result(cal, cal.serial(y, m, 1) + static_cast<std::int64_t>(parts[2]) - 1);
 }
 
 enum class Part : std::uint8_t { Year, Month, Day };
 
-CalcValue date_part(Args args, Part part) {
+CalcValue date_part(const eval::CallCtx& ctx, Args args, Part part) {
   if (args.size() != 1) return coerce::err::value();
-  const auto s = serial_of(args[0]);
+  const auto cal = serial::Calendar::of(ctx.date_system);
+  const auto s = serial_of(cal, args[0]);
   if (!s) return s.error();
-  const auto d = serial::to_date(*s);
+  const auto d = cal.date(*s);
   const std::int64_t v = part == Part::Year ? d.year : part == Part::Month ? d.month : d.day;
   return CalcValue::number(static_cast<double>(v));
 }
 
-CalcValue year(eval::CallCtx&, Args args) { return date_part(args, Part::Year); }
-CalcValue month(eval::CallCtx&, Args args) { return date_part(args, Part::Month); }
-CalcValue day(eval::CallCtx&, Args args) { return date_part(args, Part::Day); }
+CalcValue year(eval::CallCtx& ctx, Args args) { return date_part(ctx, args, Part::Year); }
+CalcValue month(eval::CallCtx& ctx, Args args) { return date_part(ctx, args, Part::Month); }
+CalcValue day(eval::CallCtx& ctx, Args args) { return date_part(ctx, args, Part::Day); }
 
 CalcValue today(eval::CallCtx& ctx, Args args) {
   if (!args.empty()) return coerce::err::value();
-  if (ctx.today) return coerce::number(static_cast<double>(*ctx.today));
+  const auto cal = serial::Calendar::of(ctx.date_system);
+  // The engine's day counts from 1899-12-30 whatever the workbook's system.
+  if (ctx.today) return coerce::number(static_cast<double>(*ctx.today - cal.offset));
   const auto now = std::chrono::system_clock::now();
   const auto days = std::chrono::floor<std::chrono::days>(now).time_since_epoch().count();
-  return serial_result(std::max<std::int64_t>(days, 0) + serial::kEpochSerial);
+  return serial_result(cal, std::max<std::int64_t>(days, 0) + serial::kEpochSerial - cal.offset);
 }
 
-CalcValue eomonth(eval::CallCtx&, Args args) {
+CalcValue eomonth(eval::CallCtx& ctx, Args args) {
   if (args.size() != 2) return coerce::err::value();
-  const auto s = serial_of(args[0]);
+  const auto cal = serial::Calendar::of(ctx.date_system);
+  const auto s = serial_of(cal, args[0]);
   if (!s) return s.error();
   const auto months = number_of(args[1]);
   if (!months) return months.error();
-  // Serial 0 counts as January 1900 and serial 60 as February 1900, as to_date gives.
-  const auto d = serial::to_date(*s);
+  // In the 1900 system serial 0 counts as January 1900 and serial 60 as February
+  // 1900, as to_date gives.
+  const auto d = cal.date(*s);
   const auto [y, m] = roll(d.year, d.month, static_cast<std::int64_t>(whole(*months)));
   if (y < -100000 || y > 100000) return coerce::err::num();
-  return serial_result(serial::from_date(y, m, serial::days_in_month(y, m)));
+  return serial_result(cal, cal.serial(y, m, serial::days_in_month(y, m)));
 }
 
 std::expected<std::vector<double>, CalcValue> cash_flows(Args args) {

@@ -128,7 +128,7 @@ CalcValue concatenate(eval::CallCtx&, Args args) {
   return coerce::text_checked(std::move(out));
 }
 
-CalcValue text_fn(eval::CallCtx&, Args args) {
+CalcValue text_fn(eval::CallCtx& ctx, Args args) {
   if (args.size() != 2) return coerce::err::value();
   const CalcValue code_value = args[1].scalar();
   if (code_value.is_error()) return code_value;
@@ -153,6 +153,7 @@ CalcValue text_fn(eval::CallCtx&, Args args) {
   text_fmt::FormatLocales locales;
   locales.code = text_fmt::NumLocale{U',', U'.'};
   locales.output = text_fmt::NumLocale{U',', U'.'};
+  locales.date_system = ctx.date_system;
   auto text = text_fmt::format_in(input, *code, locales);
   if (!text) return CalcValue::error(text.error());
   return coerce::text_checked(std::move(*text));

@@ -15,15 +15,18 @@
 #include "kivo_wml/model/ctx.h"
 #include "kivo_wml/model/paragraph.h"
 #include "kivo_wml/model/sectpr.h"
+#include "kivo_wml/model/table.h"
 #include "kivo_xmltree/error.h"
 
 namespace kivo_wml::model {
 
-/// A block-level item. Further kinds (tables) join the list later; code visits by type.
-using BodyItem = std::variant<Node<Paragraph>, Node<SectPr>, AltContent>;
+/// A block-level item; code visits by type. The same kinds fill a table cell,
+/// except the section properties, which occur only in the body.
+struct BodyItem : std::variant<Node<Paragraph>, Node<Table>, Node<SectPr>, AltContent> {
+  using variant::variant;
 
-/// A block item with its position among the container's children.
-using BodyEntry = std::pair<SourcePos, BodyItem>;
+  friend bool operator==(const BodyItem&, const BodyItem&) = default;
+};
 
 struct Body {
   std::vector<BodyEntry> items;  // in document order

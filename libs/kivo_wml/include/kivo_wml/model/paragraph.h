@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kivo_wml/model/alt_content.h"
+#include "kivo_wml/model/checkbox.h"
 #include "kivo_wml/model/ctx.h"
 #include "kivo_wml/model/ppr.h"
 #include "kivo_wml/model/run.h"
@@ -28,9 +29,9 @@ struct Hyperlink {
   friend bool operator==(const Hyperlink&, const Hyperlink&) = default;
 };
 
-/// The content of a paragraph. Further kinds (checkboxes) join the list later; code
-/// visits by type.
-struct ParaItem : std::variant<Node<Run>, Node<Hyperlink>, AltContent> {
+/// The content of a paragraph; code visits by type. Form-field checkboxes occur
+/// only directly in a paragraph, content-control checkboxes also in hyperlinks.
+struct ParaItem : std::variant<Node<Run>, Node<Hyperlink>, AltContent, FieldCheckbox, SdtCheckbox> {
   using variant::variant;
 
   friend bool operator==(const ParaItem&, const ParaItem&) = default;

@@ -14,6 +14,7 @@
 #include "kivo_wml/model/alt_content.h"
 #include "kivo_wml/model/box.h"
 #include "kivo_wml/model/ctx.h"
+#include "kivo_wml/model/drawing.h"
 #include "kivo_wml/model/rpr.h"
 
 namespace kivo_wml::model {
@@ -58,9 +59,10 @@ struct FootnoteReference {
 
 }  // namespace run_item
 
-/// The content of a run. New kinds (drawings) join the list later; code visits by type.
+/// The content of a run; code visits by type. A drawing is boxed (never empty when
+/// built) so that run items stay small; it is written back from its source bytes.
 using RunItem = std::variant<run_item::Text, run_item::Br, run_item::Cr, run_item::ContinuationSeparator,
-                             run_item::Tab, run_item::FootnoteReference, AltContent>;
+                             run_item::Tab, Box<drawing::Drawing>, run_item::FootnoteReference, AltContent>;
 
 struct Run {
   std::vector<std::pair<SourcePos, RunItem>> items;  // in document order

@@ -38,7 +38,9 @@ enum class EmitSlotKind : std::uint8_t {
 struct EmitSlot {
   SourcePos pos = 0;
   EmitSlotKind kind = EmitSlotKind::KeptEntry;
-  std::variant<std::monostate, const model::BodyItem*, const model::ParaItem*, const model::RunItem*> item;
+  std::variant<std::monostate, const model::BodyItem*, const model::ParaItem*, const model::RunItem*,
+               const Node<model::Row>*, const Node<model::Cell>*>
+      item;
   NodeId node{};                // KeptEntry: the element to copy
   std::string_view prefix;      // RunEntry: prefix of the run's content elements (empty: unprefixed)
 };
