@@ -16,6 +16,7 @@
 #include "kivo_style/adapt.h"
 #include "kivo_style/sheet.h"
 #include "kivo_wml/model/document.h"
+#include "kivo_wml/numbering_part.h"
 #include "kivo_wml/wml_part.h"
 
 namespace {
@@ -111,12 +112,12 @@ struct Fixture {
   std::string styles = make_styles();
   kivo_wml::WmlPart part;
   m::Node<m::Document> doc;
-  kivo_numbering::source::NumberingSource numbering_source;
+  kivo_wml::numbering_part::NumberingPart numbering_source;
 
   explicit Fixture(int paragraphs)
       : part(*kivo_wml::WmlPart::parse(make_document(paragraphs))),
         doc(*part.document()),
-        numbering_source(*kivo_numbering::source::NumberingSource::parse(make_numbering())) {}
+        numbering_source(*kivo_wml::numbering_part::NumberingPart::parse(make_numbering())) {}
 };
 
 /// Resolves every paragraph and run; returns the number of paragraphs.

@@ -21,20 +21,30 @@ bool is_utf8(std::string_view bytes) {
   return true;
 }
 
-std::string to_utf8_lossy(std::string_view bytes, Replace replace) {
-  if (is_utf8(bytes)) return std::string(bytes);
-  std::string out;
-  out.reserve(bytes.size() + 8);
+void append_lossy(std::string& out, std::string_view bytes, Replace replace) {
+  // Well-formed runs are copied whole: most text has no ill-formed byte at all.
+  std::size_t run = 0;
   for (std::size_t pos = 0; pos < bytes.size();) {
+    if (static_cast<unsigned char>(bytes[pos]) < 0x80) {
+      ++pos;
+      continue;
+    }
     const Decoded d = decode(bytes, pos);
-    if (d.valid) {
-      out.append(bytes.substr(pos, d.length));
-    } else {
+    if (!d.valid) {
+      out.append(bytes.substr(run, pos - run));
       const std::size_t marks = replace == Replace::EachByte ? d.length : 1;
       for (std::size_t i = 0; i < marks; ++i) out += "\xEF\xBF\xBD";
+      run = pos + d.length;
     }
     pos += d.length;
   }
+  out.append(bytes.substr(run));
+}
+
+std::string to_utf8_lossy(std::string_view bytes, Replace replace) {
+  std::string out;
+  out.reserve(bytes.size());
+  append_lossy(out, bytes, replace);
   return out;
 }
 

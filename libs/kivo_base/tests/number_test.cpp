@@ -66,6 +66,41 @@ TEST(Number, Floats) {
   EXPECT_TRUE(std::isnan(*nan));
 }
 
+// Out of range is decided by the magnitude the digits and the exponent give
+// together, not by the sign of the exponent.
+TEST(Number, FloatRangeFollowsTheDecimalValue) {
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  const std::string zeros47(47, '0');
+  const std::string zeros400(400, '0');
+  struct Case {
+    std::string text;
+    float f32;
+    double f64;
+  };
+  const Case cases[] = {
+      {"1" + zeros47 + "e-1", std::numeric_limits<float>::infinity(), 1e46},  // about 1e46
+      {"-1" + zeros47 + "e-1", -std::numeric_limits<float>::infinity(), -1e46},
+      {"0." + zeros47 + "1e2", 0.0f, 1e-46},                                  // about 1e-46
+      {"-0." + zeros47 + "1e2", -0.0f, -1e-46},
+      {"1" + zeros400 + "e-1", std::numeric_limits<float>::infinity(), kInf},  // about 1e399
+      {"0." + zeros400 + "1e3", 0.0f, 0.0},                                    // about 1e-398
+      {"1" + zeros47 + "e-47", 1.0f, 1.0},
+      {"1e-99999999999999999999", 0.0f, 0.0},
+      {"0e99999999999999999999", 0.0f, 0.0},
+      {"1e99999999999999999999", std::numeric_limits<float>::infinity(), kInf},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto f32 = kivo::parse_f32(c.text);
+    ASSERT_TRUE(f32);
+    EXPECT_EQ(*f32, c.f32);
+    EXPECT_EQ(std::signbit(*f32), std::signbit(c.f32));
+    const auto f64 = kivo::parse_f64(c.text);
+    ASSERT_TRUE(f64);
+    EXPECT_DOUBLE_EQ(*f64, c.f64);
+  }
+}
+
 TEST(Ascii, DigitsCaseAndHex) {
   EXPECT_TRUE(kivo::all_ascii_digits("0123456789"));
   EXPECT_FALSE(kivo::all_ascii_digits(""));

@@ -67,6 +67,9 @@ TEST(Utf8, LossyReplacesPerMaximalSubpartOrPerByte) {
     EXPECT_EQ(subparts, c.per_subpart);
     EXPECT_TRUE(kivo::utf8::is_utf8(subparts));
     EXPECT_EQ(kivo::utf8::to_utf8_lossy(c.bytes, Replace::EachByte), c.per_byte);
+    std::string appended = "<";
+    kivo::utf8::append_lossy(appended, c.bytes);
+    EXPECT_EQ(appended, "<" + std::string(c.per_subpart));
   }
 }
 

@@ -1,7 +1,6 @@
 #include "kivo_numbering/defs.h"
 
-#include <fmt/core.h>
-
+#include "kivo_base/debug_text.h"
 #include "kivo_numbering/numbering_part.h"
 #include "levels.h"
 #include "kivo_xmltree/tag.h"
@@ -69,24 +68,6 @@ LvlDef build_level(const kivo_xmltree::XmlTree& tree, const Lvl* a, const wm::Lv
   return def;
 }
 
-void escape_debug(std::string_view text, std::string& out) {
-  for (char c : text) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
-          out += fmt::format("\\u{{{:x}}}", static_cast<unsigned>(static_cast<unsigned char>(c)));
-        } else {
-          out += c;
-        }
-    }
-  }
-}
-
 }  // namespace
 
 NumFmt NumFmt::from_val(std::string_view val) {
@@ -121,9 +102,9 @@ std::string NumFmt::debug_name() const {
     case NumFmtKind::Bullet: return "Bullet";
     case NumFmtKind::None: return "None";
     case NumFmtKind::Other: {
-      std::string out = "Other(\"";
-      escape_debug(other, out);
-      out += "\")";
+      std::string out = "Other(";
+      kivo::append_debug_quoted(out, other);
+      out += ')';
       return out;
     }
   }
@@ -135,7 +116,7 @@ std::optional<std::string> LvlDef::family() const {
   return rpr->fonts->ascii;
 }
 
-ListDefs ListDefs::from_part(const source::NumberingSource& part) {
+ListDefs ListDefs::from_part(const kivo_wml::numbering_part::NumberingPart& part) {
   // Every level's values once, in the order of the model; the slots point into them.
   std::vector<Lvl> abstract_levels;
   for (const auto& [apos, a] : part.numbering.value.abstract_nums)

@@ -5,6 +5,7 @@
 
 #include <fmt/core.h>
 
+#include "kivo_base/ascii.h"
 #include "kivo_base/panic.h"
 
 namespace kivo_numbering::format {
@@ -38,9 +39,8 @@ void log_unknown_num_fmt_once(const NumFmt& fmt) {
   });
 }
 
-std::string ascii_lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+std::string lowered(std::string s) {
+  for (char& c : s) c = kivo::ascii_lower(c);
   return s;
 }
 
@@ -82,8 +82,6 @@ void cut_at_boundary(std::string& s, std::size_t max) {
   while (end > 0 && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80) --end;
   s.resize(end);
 }
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
@@ -171,7 +169,7 @@ std::string format_number(const NumFmt& fmt, std::uint32_t n) {
     case NumFmtKind::Decimal: return std::to_string(n);
     case NumFmtKind::DecimalZero: return fmt::format("{:02}", n);
     case NumFmtKind::UpperRoman: return to_roman(n);
-    case NumFmtKind::LowerRoman: return ascii_lower(to_roman(n));
+    case NumFmtKind::LowerRoman: return lowered(to_roman(n));
     case NumFmtKind::UpperLetter: return letters(n, 'A');
     case NumFmtKind::LowerLetter: return letters(n, 'a');
     case NumFmtKind::Ordinal: return ordinal_digits(n);
@@ -211,7 +209,7 @@ std::optional<Marker> format_marker(const ListDefs& defs, std::int64_t num_id, s
     }
     if (percent == std::string_view::npos) break;
     i = percent + 1;
-    if (i >= text.size() || !is_digit(text[i])) {
+    if (i >= text.size() || !kivo::is_ascii_digit(text[i])) {
       if (!full) {
         out += '%';
         full = out.size() >= kMaxMarkerLen;
@@ -220,7 +218,7 @@ std::optional<Marker> format_marker(const ListDefs& defs, std::int64_t num_id, s
     }
     std::uint64_t number = 0;
     bool overflow = false;
-    while (i < text.size() && is_digit(text[i])) {
+    while (i < text.size() && kivo::is_ascii_digit(text[i])) {
       number = number * 10 + static_cast<std::uint64_t>(text[i] - '0');
       if (number > 0xFFFFFFFFu) {
         overflow = true;

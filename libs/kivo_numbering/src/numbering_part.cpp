@@ -58,12 +58,12 @@ std::optional<ParaPatch> lvl_ind(const kivo_xmltree::XmlTree& tree, NodeId lvl) 
 }
 
 NumberingPart NumberingPart::parse(std::string_view bytes) {
-  auto part = source::NumberingSource::parse(std::string(bytes));
+  auto part = kivo_wml::numbering_part::NumberingPart::parse(std::string(bytes));
   if (!part) return NumberingPart{};
   return from_source(*part);
 }
 
-NumberingPart NumberingPart::from_source(const source::NumberingSource& part) {
+NumberingPart NumberingPart::from_source(const kivo_wml::numbering_part::NumberingPart& part) {
   NumberingPart out;
   for (const auto& [apos, a] : part.numbering.value.abstract_nums) {
     auto id = read_num_id(a.value.abstract_num_id);

@@ -154,7 +154,7 @@ TEST(Corpus, EveryParagraphAndRunResolves) {
     if (lang) lang_view = *lang;
     auto sheet = kivo_style::StyleSheet::parse_with_theme_lang(
         related_part(*pkg, main_name, "styles"), kivo_dml::theme::font_scheme::FontScheme::parse(theme), lang_view);
-    auto numbering_source = kivo_numbering::source::NumberingSource::parse(related_part(*pkg, main_name, "numbering"));
+    auto numbering_source = kivo_wml::numbering_part::NumberingPart::parse(related_part(*pkg, main_name, "numbering"));
     kivo_numbering::NumberingPart numbering;
     kivo_numbering::ListDefs defs;
     if (numbering_source) {

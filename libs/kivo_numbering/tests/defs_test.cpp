@@ -195,7 +195,7 @@ TEST(ListDefsTest, AlternateContentFallbackAndBrokenPart) {
       num("1", "0"));
   EXPECT_EQ(defs.lvl(1, 0)->num_fmt.kind, NumFmtKind::DecimalZero);
 
-  EXPECT_FALSE(kivo_numbering::source::NumberingSource::parse("<a><b></a>"));
+  EXPECT_FALSE(kivo_wml::numbering_part::NumberingPart::parse("<a><b></a>"));
   EXPECT_TRUE(NumberingPart::parse("<a><b></a>").nums.empty());
 }
 

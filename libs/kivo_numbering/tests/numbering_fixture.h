@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "kivo_numbering/defs.h"
-#include "kivo_numbering/source.h"
+#include "kivo_wml/numbering_part.h"
 
 namespace kivo_numbering_test {
 
@@ -16,8 +16,8 @@ inline std::string numbering_xml(std::string_view inner) {
          std::string(inner) + "</w:numbering>";
 }
 
-inline kivo_numbering::source::NumberingSource source_of(std::string_view inner) {
-  auto part = kivo_numbering::source::NumberingSource::parse(numbering_xml(inner));
+inline kivo_wml::numbering_part::NumberingPart source_of(std::string_view inner) {
+  auto part = kivo_wml::numbering_part::NumberingPart::parse(numbering_xml(inner));
   EXPECT_TRUE(part.has_value());
   return std::move(*part);
 }

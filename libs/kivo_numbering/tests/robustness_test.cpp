@@ -33,7 +33,7 @@ const std::string kNumbering = kivo_numbering_test::numbering_xml(
 /// Reads both parts and resolves a few paragraphs and runs, with markers.
 void exercise(const std::string& styles, const std::string& numbering) {
   auto sheet = kivo_style::StyleSheet::parse_with_theme_lang(styles, std::nullopt, "vi");
-  auto source = kivo_numbering::source::NumberingSource::parse(numbering);
+  auto source = kivo_wml::numbering_part::NumberingPart::parse(numbering);
   kivo_numbering::NumberingPart part;
   kivo_numbering::ListDefs defs;
   if (source) {
@@ -58,7 +58,7 @@ void exercise(const std::string& styles, const std::string& numbering) {
 TEST(Robustness, OriginalPartsResolve) {
   auto sheet = kivo_style::StyleSheet::parse_with_theme_lang(kStyles, std::nullopt, std::nullopt);
   EXPECT_EQ(sheet.chain("A").size(), 2u);
-  auto source = kivo_numbering::source::NumberingSource::parse(kNumbering);
+  auto source = kivo_wml::numbering_part::NumberingPart::parse(kNumbering);
   ASSERT_TRUE(source);
   auto defs = kivo_numbering::ListDefs::from_part(*source);
   kivo_numbering::Counters counters;

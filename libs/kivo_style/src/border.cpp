@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "kivo_base/ascii.h"
+#include "kivo_base/number.h"
 #include "kivo_style/parse.h"
 #include "kivo_wml/model/border.h"
 #include "kivo_xmltree/tag.h"
@@ -40,7 +42,7 @@ void for_each_edge(ParaBorders& b, Fn fn) {
 
 std::uint32_t capped_u32(const std::optional<std::string>& text, std::uint32_t cap) {
   if (!text) return 0;
-  return std::min(values::parse_u32(*text).value_or(0), cap);
+  return std::min(kivo::parse_u32(*text).value_or(0), cap);
 }
 
 }  // namespace
@@ -61,7 +63,7 @@ std::optional<BorderSpec> BorderSpec::from_wml(const kivo_wml::model::border::Bo
   edge_spec.kind = border_kind(*b.val);
   edge_spec.size = static_cast<float>(capped_u32(b.sz, kMaxSzEighths)) * 2.5f;
   edge_spec.space = static_cast<float>(capped_u32(b.space, kMaxSpacePt)) * 20.0f;
-  if (b.color && !values::eq_ignore_ascii_case(*b.color, "auto")) edge_spec.color = *b.color;
+  if (b.color && !kivo::ascii_iequals(*b.color, "auto")) edge_spec.color = *b.color;
   return edge_spec;
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "kivo_base/ascii.h"
 #include "kivo_dml/theme/font_scheme.h"
 #include "kivo_style/props.h"
 #include "kivo_style/sheet.h"
@@ -97,12 +98,12 @@ bool settle_toggle(std::optional<bool> d, std::optional<bool> p, std::optional<b
 }  // namespace
 
 std::optional<std::string_view> RunProps::background() const {
-  if (!shd_fill || shd_fill->empty() || values::eq_ignore_ascii_case(*shd_fill, "auto")) return std::nullopt;
+  if (!shd_fill || shd_fill->empty() || kivo::ascii_iequals(*shd_fill, "auto")) return std::nullopt;
   return std::string_view(*shd_fill);
 }
 
 std::optional<std::string_view> RunProps::highlight_name() const {
-  if (!highlight || highlight->empty() || values::eq_ignore_ascii_case(*highlight, "none")) return std::nullopt;
+  if (!highlight || highlight->empty() || kivo::ascii_iequals(*highlight, "none")) return std::nullopt;
   return std::string_view(*highlight);
 }
 

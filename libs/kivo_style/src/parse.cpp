@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "apply.h"
+#include "kivo_base/number.h"
 #include "kivo_style/border.h"
 #include "kivo_xmltree/tag.h"
 #include "values.h"
@@ -78,7 +79,7 @@ void apply_num_pr(const XmlTree& tree, NodeId id, ParaPatch& p) {
     if (name != "ilvl" && name != "numId") continue;
     auto val = tag->attr("val");
     if (!val) continue;
-    auto n = values::parse_i64(*val);
+    auto n = kivo::parse_i64(*val);
     if (!n) continue;
     (name == "ilvl" ? p.ilvl : p.num_id) = n;
   }
@@ -203,7 +204,7 @@ std::optional<float> twips_measure(std::optional<std::string_view> text) {
 
 std::optional<float> parse_len(std::optional<std::string> text) {
   if (!text) return std::nullopt;
-  auto v = values::parse_f32(*text);
+  auto v = kivo::parse_f32(*text);
   if (!v || !std::isfinite(*v)) return std::nullopt;
   return v;
 }

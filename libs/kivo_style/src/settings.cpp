@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 
+#include "kivo_base/number.h"
 #include "kivo_style/adapt.h"
 #include "kivo_style/parse.h"
 #include "values.h"
@@ -29,7 +30,7 @@ std::optional<std::uint32_t> compat_walk(const XmlTree& tree, NodeId id) {
   if (tag && tag->local_name() == "compatSetting" && tag->attr("name") == "compatibilityMode") {
     auto val = tag->attr("val");
     if (!val) return std::nullopt;
-    return values::parse_u32(*val);
+    return kivo::parse_u32(*val);
   }
   for (NodeId child : parse::elem_children(tree, id))
     if (auto mode = compat_walk(tree, child)) return mode;

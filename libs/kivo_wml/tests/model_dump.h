@@ -344,6 +344,12 @@ private:
       std::string bytes;
       kivo_wml::serialize::push_node(m_tree, f->node, bytes);
       line(fmt::format("footnoteReference {} {}", f->id ? std::to_string(*f->id) : "-", bytes));
+    } else if (const auto* d = std::get_if<m::Box<m::drawing::Drawing>>(&item)) {
+      // The writer copies a drawing as the tree holds it, so its bytes are what counts.
+      if (*d)
+        bytes_line("drawing", (*d)->node);
+      else
+        line("drawing -");
     } else if (const auto* a = std::get_if<m::AltContent>(&item)) {
       alt(*a);
     }

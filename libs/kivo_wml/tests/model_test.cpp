@@ -195,6 +195,8 @@ TEST(Run, ContentTypedOrKept) {
       {R"(<w:footnoteReference w:id=""/>)", R"(footnoteReference - <w:footnoteReference w:id=""/>)"},
       {R"(<w:footnoteReference w:id="99999999999999999999"/>)",
        R"(footnoteReference - <w:footnoteReference w:id="99999999999999999999"/>)"},
+      {R"(<w:drawing><wp:inline xmlns:wp="urn:wp"><wp:extent cx="5" cy="7"/></wp:inline></w:drawing>)",
+       R"(drawing <w:drawing><wp:inline xmlns:wp="urn:wp"><wp:extent cx="5" cy="7"/></wp:inline></w:drawing>)"},
       {R"(<w:fldChar w:fldCharType="begin"/>)", ""},
       {"<w:instrText>PAGE</w:instrText>", ""},
       {"<w:lastRenderedPageBreak/>", ""},

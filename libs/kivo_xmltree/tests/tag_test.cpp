@@ -131,6 +131,10 @@ TEST(ParsedTagAttr, F32) {
       {"infinity", std::nullopt}, {" 5", std::nullopt}, {"5 ", std::nullopt}, {".5", 0.5f}, {"5.", 5.0f},
       {".", std::nullopt}, {"+1E1", 10.0f}, {"1e", std::nullopt}, {"1e-50", 0.0f}, {"1e50", std::nullopt},
       {"-0", -0.0f}, {"-1", std::nullopt}, {"0x10", std::nullopt}, {"100", 100.0f},
+      // About 1e46, too large despite the negative exponent, and about 1e-46, zero
+      // despite the positive one.
+      {"100000000000000000000000000000000000000000000000e-1", std::nullopt},
+      {"0.000000000000000000000000000000000000000000000001e2", 0.0f},
   };
   for (const auto& [raw, expected] : cases) {
     SCOPED_TRACE(raw);

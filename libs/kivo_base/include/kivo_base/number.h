@@ -19,9 +19,12 @@ std::optional<std::uint32_t> parse_u32(std::string_view text);
 
 /// [+-]? (digits '.'? digits? | '.' digits) ([eE] [+-]? digits)?, or "inf",
 /// "infinity" or "nan" in any ASCII case after the optional sign; none for
-/// anything else (hexadecimal forms, separators, commas). A value too large for a
-/// float gives infinity and one too small zero, decided by the sign of the
-/// exponent; infinity and NaN come back as they are for the caller to refuse.
+/// anything else (hexadecimal forms, separators, commas). A value whose magnitude
+/// is too large for a float gives infinity and one too small zero, both with the
+/// text's sign; infinity and NaN come back as they are for the caller to refuse.
 std::optional<float> parse_f32(std::string_view text);
+
+/// parse_f32's syntax and rules, read as a double.
+std::optional<double> parse_f64(std::string_view text);
 
 }  // namespace kivo

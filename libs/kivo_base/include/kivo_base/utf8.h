@@ -89,6 +89,10 @@ enum class Replace {
 /// copy when the bytes are well-formed.
 std::string to_utf8_lossy(std::string_view bytes, Replace replace = Replace::EachMaximalSubpart);
 
+/// Appends to_utf8_lossy(bytes, replace) to `out` without a temporary copy.
+/// `bytes` must not lie inside `out`.
+void append_lossy(std::string& out, std::string_view bytes, Replace replace = Replace::EachMaximalSubpart);
+
 /// The Unicode White_Space property (PropList.txt): TAB, LF, VT, FF, CR, SPACE,
 /// U+0085, U+00A0, U+1680, U+2000..U+200A, U+2028, U+2029, U+202F, U+205F, U+3000.
 constexpr bool is_unicode_white_space(char32_t c) {

@@ -3,10 +3,9 @@
 #include <cmath>
 #include <limits>
 
-#include <fmt/format.h>
-
-#include "kivo_base/panic.h"
 #include "kivo_base/ascii.h"
+#include "kivo_base/debug_text.h"
+#include "kivo_base/panic.h"
 #include "kivo_base/utf8.h"
 #include "kivo_dml/geom/num.h"
 
@@ -39,27 +38,6 @@ const OpInfo& info(FmlaOp op) {
   return kOps[i];
 }
 
-// Operand text in the debug form: quoted, with the usual escapes.
-void append_quoted(std::string& out, std::string_view s) {
-  out.push_back('"');
-  for (char c : s) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
-          out += fmt::format("\\u{{{:x}}}", static_cast<unsigned>(static_cast<unsigned char>(c)));
-        } else {
-          out.push_back(c);
-        }
-    }
-  }
-  out.push_back('"');
-}
-
 // Angle of a formula operand (60000ths of a degree) in radians, in the documented order.
 double to_radians(double angle) { return angle / 60000.0 * kPi / 180.0; }
 
@@ -87,7 +65,7 @@ std::string Fmla::debug() const {
   out.push_back('(');
   for (int k = 0; k < i.arity; ++k) {
     if (k > 0) out += ", ";
-    append_quoted(out, args[static_cast<std::size_t>(k)]);
+    kivo::append_debug_quoted(out, args[static_cast<std::size_t>(k)]);
   }
   out.push_back(')');
   return out;

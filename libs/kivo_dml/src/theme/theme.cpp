@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "kivo_base/ascii.h"
 #include "theme/walk.h"
 
 namespace kivo_dml::theme {
@@ -107,8 +108,7 @@ std::optional<ThemeData> parse_theme(const XmlTree& tree) {
 
 std::optional<std::string> theme_lang_script(std::string_view lang) {
   std::string lower(lang);
-  for (char& c : lower)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  for (char& c : lower) c = kivo::ascii_lower(c);
   if (lower == "vi" || lower.starts_with("vi-")) return "Viet";
   return std::nullopt;
 }

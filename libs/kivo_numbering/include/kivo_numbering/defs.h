@@ -10,9 +10,9 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "kivo_numbering/source.h"
 #include "kivo_style/patch.h"
 #include "kivo_wml/model/rpr.h"
+#include "kivo_wml/numbering_part.h"
 
 namespace kivo_numbering::defs {
 
@@ -80,7 +80,7 @@ struct ListDefs {
   std::unordered_map<std::int64_t, LvlSlots> lists;  // by numId
 
   /// The effective levels of every list instance whose abstract definition exists.
-  static ListDefs from_part(const source::NumberingSource& part);
+  static ListDefs from_part(const kivo_wml::numbering_part::NumberingPart& part);
 
   /// The level; none when the list is unknown, the level above 8 or undefined.
   const LvlDef* lvl(std::int64_t num_id, std::uint8_t level) const;

@@ -9,10 +9,10 @@
 #include <string_view>
 #include <utility>
 
-#include "kivo_numbering/source.h"
 #include "kivo_style/patch.h"
 #include "kivo_style/props.h"
 #include "kivo_style/sheet.h"
+#include "kivo_wml/numbering_part.h"
 
 namespace kivo_numbering {
 
@@ -34,7 +34,7 @@ struct NumberingPart {
   /// Reads the numbering part's bytes; the empty part when they cannot be read.
   static NumberingPart parse(std::string_view bytes);
   /// The same from an already parsed part.
-  static NumberingPart from_source(const source::NumberingSource& part);
+  static NumberingPart from_source(const kivo_wml::numbering_part::NumberingPart& part);
 
   /// The indentation of a list level: the instance's replacement level whole when it
   /// has one, else the abstract level's. Levels outside 0..8 find nothing.

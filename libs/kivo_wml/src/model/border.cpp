@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 
+#include "kivo_base/number.h"
 #include "kivo_wml/ns.h"
 #include "kivo_xmltree/tag.h"
-#include "model/numtext.h"
 
 namespace kivo_wml::model::border {
 
@@ -63,12 +63,12 @@ Border Border::from_tag(const kivo_xmltree::ParsedTag& tag) {
 
 std::uint32_t Border::sz_eighths() const {
   if (!sz) return 0;
-  return std::min<std::uint32_t>(detail::parse_u32_plus(*sz).value_or(0), 1584);
+  return std::min<std::uint32_t>(kivo::parse_u32(*sz).value_or(0), 1584);
 }
 
 std::uint32_t Border::space_pt() const {
   if (!space) return 0;
-  return std::min<std::uint32_t>(detail::parse_u32_plus(*space).value_or(0), 31);
+  return std::min<std::uint32_t>(kivo::parse_u32(*space).value_or(0), 31);
 }
 
 std::optional<Border>& PBdr::edge(PBdrEdge e) {

@@ -1,6 +1,7 @@
 #include "kivo_wml/model/checkbox.h"
 
-#include "common/utf8.h"
+#include "kivo_base/ascii.h"
+#include "kivo_base/utf8.h"
 #include "kivo_wml/model/run.h"
 
 namespace kivo_wml::model::checkbox {
@@ -93,15 +94,8 @@ std::optional<std::uint32_t> hex_glyph(const XmlTree& tree, NodeId node) {
   if (s.empty()) return std::nullopt;
   std::uint64_t n = 0;
   for (char c : s) {
-    int d;
-    if (c >= '0' && c <= '9')
-      d = c - '0';
-    else if (c >= 'a' && c <= 'f')
-      d = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F')
-      d = c - 'A' + 10;
-    else
-      return std::nullopt;
+    const int d = kivo::hex_digit_value(c);
+    if (d < 0) return std::nullopt;
     n = n * 16 + static_cast<std::uint64_t>(d);
     if (n > 0xFFFFFFFFu) return std::nullopt;
   }
@@ -165,7 +159,7 @@ std::optional<FieldCheckbox> recognize_field(const XmlTree& tree, std::span<cons
   const std::size_t j = consume_bookmarks(tree, children, i + 1, item.nodes);
   if (!is_run(tree, children, j)) return std::nullopt;
   const auto instr = instr_text(tree, children[j].node());
-  if (!instr || kivo_wml::detail::trim_unicode_space(*instr) != "FORMCHECKBOX") return std::nullopt;
+  if (!instr || kivo::utf8::trim_white_space(*instr) != "FORMCHECKBOX") return std::nullopt;
   item.nodes.push_back(children[j].node());
   const std::size_t m = consume_bookmarks(tree, children, j + 1, item.nodes);
   if (!is_run(tree, children, m) || fld_char_type(tree, children[m].node()) != "end") return std::nullopt;

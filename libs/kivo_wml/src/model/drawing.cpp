@@ -4,10 +4,10 @@
 #include <array>
 #include <limits>
 
-#include "common/utf8.h"
+#include "kivo_base/number.h"
+#include "kivo_base/utf8.h"
 #include "kivo_wml/model/document.h"
 #include "kivo_wml/model/txbx.h"
-#include "model/numtext.h"
 
 namespace kivo_wml::model::drawing {
 
@@ -30,44 +30,12 @@ void for_each_readable_child(const XmlTree& tree, NodeId id, Visit&& visit) {
   }
 }
 
-/// Unicode White_Space, the set str::trim-like routines strip.
-bool is_unicode_space(char32_t c) {
-  return (c >= 0x9 && c <= 0xD) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
-}
-
-/// The code point starting at `s[i]` of valid UTF-8 and its length.
-std::pair<char32_t, std::size_t> decode_at(std::string_view s, std::size_t i) {
-  const auto b = [&](std::size_t k) { return static_cast<char32_t>(static_cast<unsigned char>(s[i + k])); };
-  const char32_t b0 = b(0);
-  if (b0 < 0x80) return {b0, 1};
-  if (b0 < 0xE0) return {((b0 & 0x1F) << 6) | (b(1) & 0x3F), 2};
-  if (b0 < 0xF0) return {((b0 & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F), 3};
-  return {((b0 & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) | (b(3) & 0x3F), 4};
-}
-
-/// `s` (valid UTF-8) without Unicode white space at either end.
-std::string_view trim_space(std::string_view s) {
-  while (!s.empty()) {
-    auto [c, len] = decode_at(s, 0);
-    if (!is_unicode_space(c)) break;
-    s.remove_prefix(len);
-  }
-  while (!s.empty()) {
-    std::size_t i = s.size() - 1;
-    while (i > 0 && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) --i;
-    if (!is_unicode_space(decode_at(s, i).first)) break;
-    s.remove_suffix(s.size() - i);
-  }
-  return s;
-}
-
 /// The raw bytes between an element's tags, trimmed; none when the tags were
 /// replaced or the bytes are not UTF-8. Markup inside is part of the text.
 std::optional<std::string_view> inner_text(const XmlTree& tree, NodeId id) {
   auto raw = tree.inner_raw(id);
-  if (!raw || !kivo_wml::detail::is_valid_utf8(*raw)) return std::nullopt;
-  return trim_space(*raw);
+  if (!raw || !kivo::utf8::is_utf8(*raw)) return std::nullopt;
+  return kivo::utf8::trim_white_space(*raw);
 }
 
 /// The boolean attributes of wp:anchor count only when written "1" or "true";
@@ -176,7 +144,7 @@ AnchorPos parse_pos(const XmlTree& tree, NodeId id, const ParsedTag& tag, Relati
       pos.align = text ? std::optional<std::string>(*text) : std::nullopt;
     } else if (t.is("posOffset")) {
       const auto text = inner_text(tree, child);
-      const auto v = text ? detail::parse_i64(*text) : std::nullopt;
+      const auto v = text ? kivo::parse_i64(*text) : std::nullopt;
       const bool fits = v && *v >= std::numeric_limits<std::int32_t>::min() &&
                         *v <= std::numeric_limits<std::int32_t>::max();
       pos.offset = fits ? std::optional<std::int32_t>(static_cast<std::int32_t>(*v)) : std::nullopt;

@@ -4,9 +4,9 @@
 #include <array>
 
 #include "common/lookup.h"
+#include "kivo_base/number.h"
 #include "kivo_base/panic.h"
 #include "kivo_wml/ns.h"
-#include "model/numtext.h"
 
 namespace kivo_wml::model {
 
@@ -145,7 +145,7 @@ std::pair<std::optional<std::uint32_t>, std::optional<std::string>> effective_sz
                                                                                          const XmlTree& tree) {
   std::optional<std::uint32_t> size;
   std::optional<std::string> font;
-  if (rpr.value.sz) size = std::clamp<std::uint32_t>(detail::parse_u32_plus(*rpr.value.sz).value_or(1), 1, 3276);
+  if (rpr.value.sz) size = std::clamp<std::uint32_t>(kivo::parse_u32(*rpr.value.sz).value_or(1), 1, 3276);
   if (rpr.value.fonts && rpr.value.fonts->ascii) font = rpr.value.fonts->ascii;
   for (const auto& [pos, id] : rpr.kept) {
     auto tag = tree.read_tag(id);

@@ -1,9 +1,9 @@
 #include "kivo_wml/model/run.h"
 
-#include "common/utf8.h"
+#include "kivo_base/number.h"
+#include "kivo_base/utf8.h"
 #include "kivo_wml/ns.h"
 #include "kivo_xmltree/tag.h"
-#include "model/numtext.h"
 
 namespace kivo_wml::model {
 
@@ -46,7 +46,7 @@ std::optional<RunItem> classify(const Ctx& ctx, NodeId id, const QName& name, So
   if (l == "drawing") return RunItem{Box<drawing::Drawing>(drawing::parse(*ctx.tree, id))};
   if (l == "footnoteReference") {
     std::optional<std::int64_t> fid;
-    if (auto v = a.take(ns::W, "id")) fid = detail::parse_i64(*v);
+    if (auto v = a.take(ns::W, "id")) fid = kivo::parse_i64(*v);
     return RunItem{run_item::FootnoteReference{fid, id}};
   }
   return std::nullopt;
@@ -87,8 +87,8 @@ std::optional<std::string> read_text(const XmlTree& tree, NodeId id) {
   for (const auto& c : children) {
     const auto bytes = tree.bytes(c.start, c.end);
     if (is_cdata(bytes)) {
-      kivo_wml::detail::append_utf8_lossy(
-          bytes.substr(kCDataOpen.size(), bytes.size() - kCDataOpen.size() - kCDataClose.size()), out);
+      kivo::utf8::append_lossy(
+          out, bytes.substr(kCDataOpen.size(), bytes.size() - kCDataOpen.size() - kCDataClose.size()));
     } else {
       auto decoded = kivo_xmltree::tree::unescape_value(bytes);
       if (!decoded) return std::nullopt;

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "common/lookup.h"
+#include "kivo_base/ascii.h"
 #include "kivo_base/panic.h"
 #include "kivo_wml/ns.h"
 #include "model/leaf.h"
@@ -170,9 +171,7 @@ std::uint64_t grid_span_effective(const std::optional<std::string>& grid_span) {
   if (!grid_span) return 1;
   std::string_view s = *grid_span;
   if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-  if (s.empty()) return 1;
-  for (char c : s)
-    if (c < '0' || c > '9') return 1;
+  if (!kivo::all_ascii_digits(s)) return 1;
   std::uint64_t n = 0;
   const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
   if (ec != std::errc() || end != s.data() + s.size() || n == 0) return 1;

@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "common/utf8.h"
+#include "kivo_base/utf8.h"
 #include "kivo_xmltree/writer.h"
 #include "serialize/writers.h"
 
@@ -15,24 +15,6 @@ namespace {
 
 using kivo_xmltree::Child;
 using ReplacementMap = kivo_xmltree::PatchMap;
-
-void append_utf8(std::uint32_t cp, std::string& out) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
 
 /// The prefix of a qualified name: before its first colon; none without one or
 /// when the name begins with it.
@@ -66,7 +48,7 @@ void write_replaced(const XmlTree& tree, std::span<const NodeId> nodes, const Re
     return std::string_view(it->second);
   };
   for (NodeId id : nodes) tree.write_child(Child::elem(id), buf, lookup);
-  kivo_wml::detail::append_utf8_lossy(buf, out);
+  kivo::utf8::append_lossy(out, buf);
 }
 
 void add_state(const XmlTree& tree, NodeId node, bool state, ReplacementMap& map) {
@@ -81,7 +63,7 @@ void write_template(const model::SdtCheckbox& box, std::string& out) {
       "<w:sdtContent><w:r><w:rPr><w:rFonts w:ascii=\"MS Gothic\" w:eastAsia=\"MS Gothic\" w:hAnsi=\"MS Gothic\" "
       "w:hint=\"eastAsia\"/></w:rPr><w:t>",
       *box.new_id, box.state ? '1' : '0');
-  append_utf8(box.state ? 0x2612 : 0x2610, out);
+  kivo::utf8::append(out, box.state ? U'\u2612' : U'\u2610');
   out += "</w:t></w:r></w:sdtContent></w:sdt>";
 }
 
@@ -148,7 +130,7 @@ void write_sdt_checkbox(const Scope& scope, const model::SdtCheckbox& box, std::
   if (box.glyph_text) {
     if (auto tags = open_for_content(tree, *box.glyph_text)) {
       std::string glyph;
-      append_utf8(box.state ? box.on_glyph : box.off_glyph, glyph);
+      kivo::utf8::append(glyph, box.state ? box.on_glyph : box.off_glyph);
       std::string bytes = std::move(tags->first);
       kivo_xmltree::writer::esc_text(glyph, bytes);
       bytes += tags->second;

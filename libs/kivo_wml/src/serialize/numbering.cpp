@@ -5,7 +5,7 @@
 #include <variant>
 
 #include "common/lookup.h"
-#include "common/utf8.h"
+#include "kivo_base/utf8.h"
 #include "kivo_wml/numbering_part.h"
 #include "kivo_wml/serialize/props.h"
 #include "kivo_wml/serialize/slots.h"
@@ -268,7 +268,7 @@ std::string regen_numbering(const XmlTree& tree, const Node<mn::Numbering>& numb
   const auto& num = numbering.value;
   for (const auto& child : tree.top()) {
     if (child.is_span()) {
-      kivo_wml::detail::append_utf8_lossy(tree.bytes(child.start, child.end), out);
+      kivo::utf8::append_lossy(out, tree.bytes(child.start, child.end));
       continue;
     }
     if (child.node() != numbering.id) {

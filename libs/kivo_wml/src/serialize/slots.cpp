@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "common/utf8.h"
 #include "kivo_base/panic.h"
+#include "kivo_base/utf8.h"
 #include "kivo_wml/ns.h"
 #include "kivo_xmltree/writer.h"
 #include "serialize/attr_list.h"
@@ -107,10 +107,10 @@ void push_node(const XmlTree& tree, NodeId node, std::string& out) {
   const std::size_t mark = out.size();
   tree.write_node(node, out);
   const std::string_view written(out.data() + mark, out.size() - mark);
-  if (kivo_wml::detail::is_valid_utf8(written)) return;
+  if (kivo::utf8::is_utf8(written)) return;
   std::string copy(written);
   out.resize(mark);
-  kivo_wml::detail::append_utf8_lossy(copy, out);
+  kivo::utf8::append_lossy(out, copy);
 }
 
 void emit_slots(const XmlTree& tree, std::vector<EmitSlot> slots, std::string& out) {

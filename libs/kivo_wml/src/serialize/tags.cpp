@@ -1,6 +1,6 @@
 #include "kivo_wml/serialize/tags.h"
 
-#include "common/utf8.h"
+#include "kivo_base/utf8.h"
 #include "kivo_wml/ns.h"
 #include "kivo_wml/serialize/names.h"
 #include "kivo_xmltree/writer.h"
@@ -10,7 +10,7 @@ namespace kivo_wml::serialize {
 using kivo_xmltree::writer::esc_attr;
 
 std::string tag_name(const kivo_xmltree::XmlTree& tree, kivo_xmltree::NodeId id, std::string_view default_name) {
-  if (auto tag = tree.read_tag(id)) return kivo_wml::detail::utf8_lossy(tag->name);
+  if (auto tag = tree.read_tag(id)) return kivo::utf8::to_utf8_lossy(tag->name);
   return std::string(default_name);
 }
 
