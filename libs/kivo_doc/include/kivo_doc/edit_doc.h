@@ -1,0 +1,471 @@
+// The editable main document part of an open Word package.
+//
+// EditDoc keeps the part's bytes as read, the XmlTree over them and the typed model
+// built at load, and lays over them everything editing changed: the current
+// paragraphs of every paragraph position (the slots), the block objects inserted
+// beside the source tree, the deleted source objects, replacement bytes for changed
+// source elements, the other editable parts, the undo and redo history and the
+// dirty record for the layout. The source bytes never change; serialize() writes
+// them again with the changed elements spliced in.
+//
+// Contract of every operation: it either refuses before changing anything
+// (answering false or nothing) or records exactly one Step. Recording raises the
+// revision by one and empties the redo stack unless keep_redo is set.
+//
+// Positions: a flat paragraph index counts the paragraphs of all live slots in slot
+// order (body and table-cell paragraphs in document order); a slot is live unless it
+// lies inside a deleted source table. Offsets count characters of the editing text
+// (see para_edit.h).
+//
+// The operations of this class are spread over one source file per group:
+// edit_doc.cpp (model and queries), history.cpp (recording, undo, redo),
+// text_ops.cpp (typing, deleting, splitting, merging), effective.cpp (effective
+// structure, slot rebuilding), dirty.cpp (dirty tracking), view.cpp (layout view),
+// materialize.cpp and decompose.cpp (tables), serialize.cpp, hf_store.cpp,
+// word_stats.cpp and sect_margins.cpp.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <expected>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "kivo_doc/checkbox.h"
+#include "kivo_doc/effective.h"
+#include "kivo_doc/insert.h"
+#include "kivo_doc/parts.h"
+#include "kivo_doc/sect_margins.h"
+#include "kivo_doc/slot.h"
+#include "kivo_doc/step.h"
+#include "kivo_doc/view.h"
+#include "kivo_wml/model/document.h"
+#include "kivo_wml/wml_part.h"
+#include "kivo_xmltree/error.h"
+#include "kivo_xmltree/tree.h"
+
+namespace kivo_doc {
+
+using insert::Uid;
+
+namespace detail {
+
+/// A paragraph-range change of one body slot, composed over the changes since the
+/// last take: paragraphs [start, start + old_count) as they were before the first
+/// of them became new_count paragraphs.
+struct RefinedSpan {
+  TopKey key;
+  std::uint64_t start = 0;
+  std::uint64_t old_count = 0;
+  std::uint64_t new_count = 0;
+};
+
+/// What changed since the layout last looked.
+struct DirtyAcc {
+  std::optional<RefinedSpan> refined;
+  std::map<TopKey, std::uint64_t> old_counts;  // layout items of each marked key before its first change
+  TopKey min_key;
+  TopKey max_key;
+};
+
+struct StatsMemo {
+  std::uint64_t revision = 0;
+  std::uint64_t words = 0;
+  std::uint64_t paragraphs = 0;
+};
+
+struct SelectionMemo {
+  DocPos start;
+  DocPos end;
+  std::uint64_t revision = 0;
+  std::uint64_t words = 0;
+};
+
+/// A top-level item as take_dirty counts its layout items.
+struct TopItem {
+  enum class Kind : std::uint8_t {
+    Para,     // a body paragraph: the paragraphs of slot `slot` (none when slot is npos)
+    Object,   // a source table or alternate content: 1, or 0 when `id` is deleted
+    One,      // an inserted table or the body's section properties: 1
+  };
+  TopKey key;
+  Kind kind = Kind::One;
+  std::uint64_t slot = 0;
+  NodeId id{};
+};
+
+/// Where a source table, row or cell sits in the source body.
+struct SrcNodeInfo {
+  std::variant<const Node<model::Table>*, const Node<model::Row>*, const Node<model::Cell>*> node;
+  NodeId parent = kNoNode;        // the enclosing table, row or cell; kNoNode for a top-level table
+  std::uint32_t depth = 0;        // 1, 2, 3 for a top-level table, its rows and cells; 3 more per nesting
+  std::uint64_t top_index = 0;    // source index of the top-level table that holds it
+};
+
+}  // namespace detail
+
+/// The materialisation cursor: the slot of the next cell paragraph and its flat index.
+struct MatCursor {
+  std::uint64_t slot = 0;
+  std::uint64_t flat = 0;
+};
+
+namespace insert::materialize_src {
+
+/// Source ids whose tables the view must build from source plus overlay.
+struct SrcTouchSet {
+  std::unordered_set<NodeId> ids;
+
+  /// Whether the table, one of its rows or cells, or a table nested in a cell is in the set.
+  bool touches_table(const Node<model::Table>& table) const;
+};
+
+}  // namespace insert::materialize_src
+
+using insert::materialize_src::SrcTouchSet;
+
+/// Whether a cell's block items hold at least one paragraph and nothing but
+/// paragraphs and valid tables (tables with rows, rows with cells, cells valid).
+bool validate_cell(const std::vector<model::BodyEntry>& items);
+
+class EditDoc {
+public:
+  using SlotParas = std::vector<Node<model::Paragraph>>;
+
+  /// Parses the main part's bytes and builds the model and the first slots. The error
+  /// of the parser or of the model builder, unchanged.
+  [[nodiscard]] static std::expected<EditDoc, kivo_xmltree::XmlError> create(std::string bytes);
+
+  EditDoc(EditDoc&&) noexcept = default;
+  EditDoc& operator=(EditDoc&&) noexcept = default;
+  // The source index points into the model; copies would point into the original.
+  EditDoc(const EditDoc&) = delete;
+  EditDoc& operator=(const EditDoc&) = delete;
+
+  // --- The model and its paragraphs (edit_doc.cpp) ------------------------------------
+  const kivo_xmltree::XmlTree& tree() const { return m_tree.tree; }
+  const Node<model::Document>& document() const { return m_doc; }
+  const std::vector<EditSlot>& slots() const { return m_slots; }
+  std::uint64_t revision() const { return m_revision; }
+
+  /// The number of flat paragraphs.
+  std::uint64_t para_count() const;
+  /// The length in characters of flat paragraph `i`; nothing past the end.
+  std::optional<std::uint32_t> para_len(std::uint64_t i) const;
+  /// The editing text of flat paragraph `i`; nothing past the end.
+  std::optional<std::string> para_text(std::uint64_t i) const;
+  /// The editing texts of flat paragraphs first..last (inclusive; just `first` when
+  /// last < first), stopping at the end of the document.
+  std::vector<std::string> para_texts(std::uint64_t first, std::uint64_t last) const;
+
+  /// False past the last slot; true for a body slot or a slot of an inserted table;
+  /// otherwise whether its top-level source table is not deleted.
+  bool slot_live(std::uint64_t s) const;
+  /// Whether source body item `i` is a table or alternate content that is deleted.
+  bool object_deleted_at(std::uint64_t i) const;
+  /// Whether a selection may run from slot s to slot t: same container, and nothing
+  /// but that container's paragraphs and deleted objects between them.
+  bool slots_run_adjacent(std::uint64_t s, std::uint64_t t) const;
+
+  /// Visits the live paragraphs of a slot span (both ends inclusive) as
+  /// f(slot, index in slot, paragraph).
+  template <typename F>
+  void for_each_span_para(std::uint64_t first_slot, std::uint64_t first_para, std::uint64_t last_slot,
+                          std::uint64_t last_para, F&& f) const {
+    for (std::uint64_t s = first_slot; s <= last_slot && s < m_slots.size(); ++s) {
+      if (!slot_live(s)) continue;
+      const auto& paras = m_slots[s].paras;
+      const std::uint64_t lo = s == first_slot ? std::min<std::uint64_t>(first_para, paras.size()) : 0;
+      const std::uint64_t hi = s == last_slot ? std::min<std::uint64_t>(last_para + 1, paras.size()) : paras.size();
+      for (std::uint64_t k = lo; k < hi; ++k) f(s, k, paras[k]);
+    }
+  }
+  /// The first paragraph of a slot span whose paragraph properties carry run
+  /// properties of the paragraph mark.
+  const Node<model::Paragraph>* first_span_para_with_mark_rpr(std::uint64_t first_slot, std::uint64_t first_para,
+                                                             std::uint64_t last_slot, std::uint64_t last_para) const;
+
+  // --- Recording and history (history.cpp) ------------------------------------------
+  /// Records one edit of declared paragraph ranges as one Step. `edit` gets the
+  /// declared slots' paragraph lists, in the order of the ranges, and may replace the
+  /// declared paragraphs by any number of paragraphs; it must leave the others alone.
+  /// Ranges name distinct slots in increasing order and lie inside them (a broken
+  /// contract stops the program).
+  template <typename Edit>
+  decltype(auto) mutate(std::span<const SlotRange> ranges, Edit&& edit) {
+    auto record = mutate_begin(ranges);
+    std::vector<SlotParas*> declared;
+    declared.reserve(ranges.size());
+    for (const auto& r : ranges) declared.push_back(&m_slots[r.slot].paras);
+    const std::span<SlotParas* const> view(declared);
+    if constexpr (std::is_void_v<std::invoke_result_t<Edit&, std::span<SlotParas* const>>>) {
+      edit(view);
+      mutate_end(ranges, std::move(record));
+    } else {
+      auto result = edit(view);
+      mutate_end(ranges, std::move(record));
+      return result;
+    }
+  }
+  /// The ranges covering a span from paragraph `first_para` of slot `first_slot` to
+  /// paragraph `last_para` of slot `last_slot`, both inclusive.
+  std::vector<SlotRange> span_ranges(std::uint64_t first_slot, std::uint64_t first_para, std::uint64_t last_slot,
+                                     std::uint64_t last_para) const;
+  /// Applies one slot change in place; a second call undoes the first.
+  void swap_change(SlotChange& change, bool reverting);
+  /// Reverts the last step of the undo stack and returns it; nothing when the stack
+  /// is empty or the step no longer fits the document (then nothing changes).
+  std::optional<Step> revert_last_step();
+  /// Reverts the last step and keeps it for redo; false when nothing was undone.
+  bool undo();
+  /// Applies the last undone step again; false when nothing was redone.
+  bool redo();
+  /// Reverts the last step and forgets it; true when a step was reverted.
+  bool discard_last_step();
+  std::size_t undo_len() const { return m_undo.size(); }
+  std::size_t redo_len() const { return m_redo.size(); }
+  /// While set, recording leaves the redo stack alone (the input method's provisional text).
+  void set_keep_redo(bool keep) { m_keep_redo = keep; }
+
+  // --- Text operations (text_ops.cpp) ------------------------------------------------
+  /// Inserts `text` at (p, offset) with the run properties found there. Refused: a
+  /// position past the end, an empty text, or a text holding a control character,
+  /// U+061C, U+200B, U+200E, U+200F, U+2028 … U+202E, U+2066 … U+2069 or U+FEFF
+  /// (TAB allowed; bytes that are not UTF-8 are refused too).
+  bool insert_text(std::uint64_t p, std::uint32_t offset, std::string_view text);
+  /// Deletes characters [from, to) of paragraph p; refused when from >= to or to is
+  /// past the paragraph's length.
+  bool delete_range(std::uint64_t p, std::uint32_t from, std::uint32_t to);
+  /// Splits paragraph p at `offset`; a section break stays with the second part.
+  bool split_para(std::uint64_t p, std::uint32_t offset);
+  /// Merges paragraph p into p - 1; refused for p = 0 and across containers or live
+  /// objects. A section break of either paragraph stays on the merged paragraph.
+  bool merge_with_prev(std::uint64_t p);
+
+  // --- Effective structure (effective.cpp) --------------------------------------------
+  std::vector<effective::BodyEntry> effective_body() const;
+  std::optional<std::vector<effective::RowEntry>> effective_rows(NodeRef table) const;
+  std::optional<std::vector<effective::CellEntry>> effective_cells(NodeRef row) const;
+  std::optional<std::vector<effective::CellItem>> effective_cell_body(NodeRef cell) const;
+  /// Rebuilds the slots from the effective structure, carrying paragraphs over by
+  /// slot key, and stores the regenerated bytes of changed source paragraphs.
+  void rebuild_slots();
+
+  // --- Dirty tracking and the layout view (dirty.cpp, view.cpp) -------------------
+  /// Records that paragraphs [start, start + old_count) of slot `slot` (which held
+  /// `count_before` paragraphs) became `new_count` paragraphs.
+  void mark_dirty_span(std::uint64_t slot, std::uint64_t start, std::uint64_t old_count, std::uint64_t new_count,
+                       std::uint64_t count_before);
+  /// Marks top-level item `key`, which had `old_items` layout items, as changed.
+  void mark_dirty_refined(TopKey key, std::uint64_t old_items, std::optional<DirtyRange> refinement);
+  /// The layout items changed since the last take; nothing when nothing changed or
+  /// when the marks cannot be mapped (the full-relayout flag is then set).
+  std::optional<DirtyRange> take_dirty();
+  /// The number of layout items source body item `i` yields now.
+  std::uint64_t items_of_body_item(std::uint64_t i) const;
+  bool full_relayout() const { return m_full_relayout; }
+  void clear_full_relayout() { m_full_relayout = false; }
+  /// The layout items, borrowing this document.
+  EditView view() const;
+  /// The part of view() for one table that is not materialised.
+  MatCursor walk_table_for_view(NodeRef table, MatCursor cursor,
+                                std::unordered_map<std::uint32_t, ParaMapEntry>& para_map) const;
+  /// The live paragraph at flat index `n`.
+  const Node<model::Paragraph>* para_node(std::uint64_t n) const;
+
+  // --- Tables: decomposition and materialisation (decompose.cpp, materialize.cpp) ---
+  Uid decompose_table(Node<model::Table> table, NodeRef parent, std::optional<NodeRef> before,
+                      std::vector<insert::Insert>& out);
+  Uid decompose_row(Node<model::Row> row, NodeRef parent, std::optional<NodeRef> before,
+                    std::vector<insert::Insert>& out);
+  Uid decompose_cell(Node<model::Cell> cell, NodeRef parent, std::optional<NodeRef> before,
+                     std::vector<insert::Insert>& out);
+  std::pair<Node<model::Table>, MatCursor> materialize_src_table(
+      const Node<model::Table>& table, MatCursor cursor,
+      std::unordered_map<std::uint32_t, ParaMapEntry>& para_map) const;
+  std::pair<Node<model::Table>, MatCursor> materialize_new_table(
+      Uid uid, MatCursor cursor, std::unordered_map<std::uint32_t, ParaMapEntry>& para_map) const;
+  std::pair<Node<model::Row>, MatCursor> materialize_row(Uid uid, MatCursor cursor,
+                                                         std::unordered_map<std::uint32_t, ParaMapEntry>& para_map) const;
+  std::pair<Node<model::Cell>, MatCursor> materialize_cell(
+      Uid uid, MatCursor cursor, std::unordered_map<std::uint32_t, ParaMapEntry>& para_map) const;
+  void materialize_cell_item(const effective::CellItem& item, MatCursor& cursor,
+                             std::unordered_map<std::uint32_t, ParaMapEntry>& para_map,
+                             std::vector<model::BodyEntry>& out) const;
+
+  /// Puts source object `id` (held by top-level source item `top_pos`) into the
+  /// deleted state or takes it out again, marking the item dirty.
+  void set_object_deleted(std::uint64_t top_pos, NodeId id, bool deleted);
+
+  // --- Serialisation (serialize.cpp) --------------------------------------------------
+  /// The bytes of the main part: the source with every changed element spliced in.
+  std::string serialize() const;
+  /// The part with `patches` spliced in, declaring on the document element the
+  /// namespaces that the new bytes use and the part does not declare.
+  std::string finish_serialize(const kivo_xmltree::PatchMap& patches) const;
+  /// The new children of source container `c`, grouped before the source child they
+  /// precede (no anchor: after the last child).
+  std::vector<kivo_xmltree::AnchoredItem> direct_inserts_bytes(NodeId c) const;
+  void regen_new_table(Uid uid, std::string& out) const;
+  void regen_new_row(Uid uid, std::string& out) const;
+  void regen_new_cell(Uid uid, std::string& out) const;
+  /// Appends the source element as the tree holds it, without patches.
+  void push_verbatim(NodeId id, std::string& out) const;
+  /// Whether the element is deleted or lies inside a deleted table, row or cell.
+  bool pid_under_a_deleted_table(NodeId id) const;
+
+  // --- Header and footer parts (hf_store.cpp) -----------------------------------------
+  parts::HfStore& hf_store() { return m_parts.hf; }
+  const parts::HfStore& hf_store() const { return m_parts.hf; }
+  std::vector<std::string> hf_part_names() const;
+  /// The current bytes of the part of exactly that name; null when there is none.
+  parts::SharedBytes hf_part(std::string_view name) const;
+  /// (name, bytes) of every current part that is new or whose bytes differ from the
+  /// loaded ones, in name order.
+  std::vector<std::pair<std::string, std::string>> modified_hf_parts() const;
+  /// Records a change of the header and footer parts (already in place) as one Step.
+  void push_hf_only_step(parts::HfMap before, parts::HfMap after);
+
+  // --- Word statistics (word_stats.cpp) -------------------------------------------------
+  /// (words, paragraphs with a word or a checkbox) of the live paragraphs.
+  std::pair<std::uint64_t, std::uint64_t> word_stats() const;
+  /// The words between two carets, in either order.
+  std::uint64_t word_count_in_selection(DocPos anchor, DocPos focus) const;
+  /// One flag per live paragraph of first..last (inclusive; fewer at the end):
+  /// whether one of the paragraph's own items is a checkbox.
+  std::vector<bool> checkbox_flags(std::uint64_t first, std::uint64_t last) const;
+
+  // --- Sections (sect_margins.cpp) -----------------------------------------------------
+  /// The margins of section `index`: paragraph sections first, the body's last; zeros
+  /// past the end or for a section without margins.
+  sect_margins::Margins sect_margins(std::uint64_t index) const;
+
+private:
+  EditDoc(kivo_wml::WmlPart tree, Node<model::Document> doc);
+
+  struct MutateRecord {
+    std::vector<SlotChange> changes;
+    std::vector<std::uint64_t> count_before;
+  };
+  struct FlatLoc {
+    std::uint64_t slot = 0;
+    std::uint64_t index = 0;  // in the slot's paras
+  };
+
+  MutateRecord mutate_begin(std::span<const SlotRange> ranges);
+  void mutate_end(std::span<const SlotRange> ranges, MutateRecord record);
+  void push_step(Step step);
+
+  /// The slot and index of flat paragraph `p`; nothing past the end.
+  std::optional<FlatLoc> locate(std::uint64_t p) const;
+  /// The flat index of the first paragraph of slot `s` (live slots before it).
+  std::uint64_t flat_of_slot(std::uint64_t s) const;
+  std::optional<std::uint64_t> find_slot(NodeRef key) const;
+  const std::vector<model::BodyEntry>* source_items() const;
+  const detail::SrcNodeInfo* src_info(NodeId id) const;
+  const insert::Insert* find_insert(Uid uid) const;
+  /// The table, row or cell a reference names, when it is one of type T.
+  template <typename T>
+  const Node<T>* container(NodeRef ref) const;
+  void index_source();
+
+  /// The marking itself, without touching the flat index (mark_dirty_span keeps
+  /// that exact; every other caller may have changed which slots are live).
+  void mark_dirty_core(TopKey key, std::uint64_t old_items, std::optional<DirtyRange> refinement);
+
+  // Lookup indexes. Both are caches over the slots, extended on demand and cut back
+  // where a change may have made them wrong: every change of a slot's paragraph
+  // count is followed by mark_dirty_span of that slot, every other structural
+  // change by mark_dirty_refined, set_object_deleted or rebuild_slots.
+  /// Extends the flat prefix so that entries 0..upto (upto <= slots) are known.
+  void extend_flat_index(std::uint64_t upto) const;
+  /// Slots after `slot` may have other flat indices now.
+  void flat_index_changed_after(std::uint64_t slot) const;
+  /// The top-level items as take_dirty counts them, built when missing.
+  void ensure_top_items() const;
+  /// The number of layout items before top-level entry `idx`.
+  std::uint64_t layout_items_before(std::size_t idx) const;
+  std::uint64_t top_item_count(std::size_t idx) const;
+  /// Drops both indexes.
+  void invalidate_indexes() const;
+
+  bool step_fits(const Step& step, bool reverting) const;
+  void apply_obj_change_redo(const insert::ObjChange& change);
+  void revert_obj_change(const insert::ObjChange& change);
+
+  std::uint64_t live_para_count() const;
+
+  /// Visits the live paragraphs with flat indices first..last (inclusive; just
+  /// `first` when last < first), stopping at the end of the document.
+  template <typename F>
+  void for_each_flat(std::uint64_t first, std::uint64_t last, F&& f) const {
+    if (last < first) last = first;
+    const auto loc = locate(first);
+    if (!loc) return;
+    std::uint64_t want = last - first + 1;
+    for (std::uint64_t s = loc->slot; s < m_slots.size() && want > 0; ++s) {
+      if (!slot_live(s)) continue;
+      const auto& paras = m_slots[s].paras;
+      for (std::uint64_t k = s == loc->slot ? loc->index : 0; k < paras.size() && want > 0; ++k, --want) f(paras[k]);
+    }
+  }
+
+  /// The prefix of the elements this part's writer adds ("" for the default namespace).
+  const std::string& w_prefix() const { return m_w_prefix; }
+
+  kivo_wml::WmlPart m_tree;
+  Node<model::Document> m_doc;
+  std::vector<EditSlot> m_slots;
+  std::vector<Step> m_undo;
+  std::vector<Step> m_redo;
+  std::vector<std::pair<std::string, std::string>> m_pending_styles;
+  std::vector<insert::Insert> m_inserts;
+  insert::SavedBodies m_pending_bodies;
+  parts::PartMap m_parts;
+  std::optional<Node<model::SectPr>> m_body_sect_pr;
+  bool m_numbering_created = false;
+  std::optional<numbering_part::NumberingAdded> m_pending_numbering;
+  kivo_xmltree::PatchMap m_patches;
+  std::unordered_set<NodeId> m_deleted;
+  std::unordered_set<std::uint64_t> m_touched_slots;
+  std::unordered_map<NodeId, std::pair<Node<model::TblGrid>, Node<model::TblPr>>> m_table_props;
+  std::unordered_map<NodeId, Node<model::TrPr>> m_row_props;
+  std::unordered_set<NodeId> m_new_row_props;
+  std::unordered_set<checkbox::CheckboxKey> m_checkbox_strikes;
+  std::uint64_t m_revision = 0;
+  mutable std::optional<detail::StatsMemo> m_stats_memo;
+  mutable std::optional<detail::SelectionMemo> m_selection_memo;
+  mutable std::optional<WordCountCache> m_word_cache;
+  Uid m_next_uid = 0;
+  bool m_keep_redo = false;
+  bool m_numbering_unreadable = false;
+  bool m_full_relayout = false;
+  std::optional<detail::DirtyAcc> m_dirty;
+
+  std::unordered_map<NodeId, detail::SrcNodeInfo> m_src_index;  // every source table, row and cell
+
+  // m_flat_prefix[t]: the flat index of slot t's first paragraph, known for t <= m_flat_known.
+  mutable std::vector<std::uint64_t> m_flat_prefix{0};
+  mutable std::uint64_t m_flat_known = 0;
+  // The top-level items in key order, with the slot of each paragraph, and the number
+  // of layout items before each (known for entries 0..m_top_known).
+  mutable std::vector<detail::TopItem> m_top_items;
+  mutable bool m_top_valid = false;
+  mutable std::vector<std::uint64_t> m_top_prefix{0};
+  mutable std::size_t m_top_known = 0;
+  std::string m_w_prefix{"w"};    // prefix the part binds to WordprocessingML on its root
+  bool m_root_binds_w = false;    // the root element binds WordprocessingML (prefix or default)
+
+  friend struct EditDocInternals;  // tests reach the overlay through it
+};
+
+}  // namespace kivo_doc
