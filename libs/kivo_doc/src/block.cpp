@@ -82,10 +82,14 @@ bool node_valid(const InsertedNode& node) {
 /// Whether a node of this kind may stand in a container of that kind.
 bool fits(const InsertedNode& node, ContainerKind parent) {
   switch (node.index()) {
-    case 0: return parent == ContainerKind::Body || parent == ContainerKind::Cell;  // table
-    case 1: return parent == ContainerKind::Table;                                   // row
-    case 2: return parent == ContainerKind::Row;                                     // cell
-    default: return parent == ContainerKind::Body || parent == ContainerKind::Cell;  // paragraph
+    case 0:
+      return parent == ContainerKind::Body || parent == ContainerKind::Cell;  // table
+    case 1:
+      return parent == ContainerKind::Table;  // row
+    case 2:
+      return parent == ContainerKind::Row;  // cell
+    default:
+      return parent == ContainerKind::Body || parent == ContainerKind::Cell;  // paragraph
   }
 }
 
@@ -98,8 +102,8 @@ bool is_table(const effective::BodyEntry& e) {
 // --- Batch forms ------------------------------------------------------------------------
 
 std::optional<std::pair<Uid, std::vector<ObjChange>>> EditDoc::insert_node_no_step(NodeRef parent,
-                                                                                  std::optional<NodeRef> before,
-                                                                                  InsertedNode node) {
+                                                                                   std::optional<NodeRef> before,
+                                                                                   InsertedNode node) {
   if (!node_valid(node)) return std::nullopt;
 
   // The parent: an inserted node whose chain of parents reaches the body or a live
@@ -110,21 +114,27 @@ std::optional<std::pair<Uid, std::vector<ObjChange>>> EditDoc::insert_node_no_st
   std::uint32_t level = 0;  // tables enclosing (or being) the parent
   bool kind_known = false;
   NodeRef up = parent;
-  while (up.is_new()) {
+  for (std::size_t steps = 0; up.is_new(); ++steps) {
     const auto* ins = find_insert(up.uid());
-    if (!ins) return std::nullopt;
+    if (!ins || steps > m_inserts.size()) return std::nullopt;  // missing, or a broken cycle of records
     if (!kind_known) {
       switch (ins->node.index()) {
-        case 0: kind = ContainerKind::Table; break;
-        case 1: kind = ContainerKind::Row; break;
-        case 2: kind = ContainerKind::Cell; break;
-        default: return std::nullopt;  // a paragraph holds no block objects
+        case 0:
+          kind = ContainerKind::Table;
+          break;
+        case 1:
+          kind = ContainerKind::Row;
+          break;
+        case 2:
+          kind = ContainerKind::Cell;
+          break;
+        default:
+          return std::nullopt;  // a paragraph holds no block objects
       }
       kind_known = true;
     }
     if (std::holds_alternative<Node<model::Table>>(ins->node)) ++level;
     up = ins->parent;
-    if (level > model::table::kMaxTableDepth) return std::nullopt;  // a cycle can only be a broken record
   }
   if (pid_under_a_deleted_table(up.node_id())) return std::nullopt;
   if (up.node_id() != m_doc.value.body->id) {
@@ -134,7 +144,7 @@ std::optional<std::pair<Uid, std::vector<ObjChange>>> EditDoc::insert_node_no_st
     if (!kind_known) {
       kind = std::holds_alternative<const Node<model::Table>*>(info->node) ? ContainerKind::Table
              : std::holds_alternative<const Node<model::Row>*>(info->node) ? ContainerKind::Row
-                                                                          : ContainerKind::Cell;
+                                                                           : ContainerKind::Cell;
       kind_known = true;
     }
   } else if (kind_known && level == 0) {
@@ -146,18 +156,19 @@ std::optional<std::pair<Uid, std::vector<ObjChange>>> EditDoc::insert_node_no_st
   if (level + levels_of(node) > model::table::kMaxTableDepth) return std::nullopt;
 
   std::vector<insert::Insert> records;
-  const Uid top = std::visit(Overloaded{
-                                 [&](Node<model::Table>& t) { return decompose_table(std::move(t), parent, before, records); },
-                                 [&](Node<model::Row>& r) { return decompose_row(std::move(r), parent, before, records); },
-                                 [&](Node<model::Cell>& c) { return decompose_cell(std::move(c), parent, before, records); },
-                                 [&](Node<model::Paragraph>& p) {
-                                   const Uid uid = ++m_next_uid;
-                                   p.id = kNoNode;
-                                   records.push_back(insert::Insert{{}, std::move(p), parent, before, uid});
-                                   return uid;
-                                 },
-                             },
-                             node);
+  const Uid top =
+      std::visit(Overloaded{
+                     [&](Node<model::Table>& t) { return decompose_table(std::move(t), parent, before, records); },
+                     [&](Node<model::Row>& r) { return decompose_row(std::move(r), parent, before, records); },
+                     [&](Node<model::Cell>& c) { return decompose_cell(std::move(c), parent, before, records); },
+                     [&](Node<model::Paragraph>& p) {
+                       const Uid uid = ++m_next_uid;
+                       p.id = kNoNode;
+                       records.push_back(insert::Insert{{}, std::move(p), parent, before, uid});
+                       return uid;
+                     },
+                 },
+                 node);
   std::vector<ObjChange> changes;
   changes.reserve(records.size());
   for (auto& r : records) {
@@ -181,7 +192,8 @@ insert::SavedBodies EditDoc::saved_bodies_of(NodeRef node) const {
 
 std::optional<std::vector<ObjChange>> EditDoc::remove_node_no_step(NodeRef node) {
   if (node.is_new()) {
-    const auto it = std::find_if(m_inserts.begin(), m_inserts.end(), [&](const auto& i) { return i.uid == node.uid(); });
+    const auto it =
+        std::find_if(m_inserts.begin(), m_inserts.end(), [&](const auto& i) { return i.uid == node.uid(); });
     if (it == m_inserts.end()) return std::nullopt;
     std::vector<ObjChange> changes;
     const auto index = static_cast<std::uint64_t>(it - m_inserts.begin());
@@ -359,8 +371,8 @@ void EditDoc::end_table_normal(std::size_t count_before, bool accepted) {
 }
 
 std::optional<std::pair<Uid, std::vector<ObjChange>>> EditDoc::with_table_normal(NodeRef parent,
-                                                                                std::optional<NodeRef> before,
-                                                                                Node<model::Table> table) {
+                                                                                 std::optional<NodeRef> before,
+                                                                                 Node<model::Table> table) {
   const std::size_t count_before = begin_table_normal();
   auto r = insert_node_no_step(parent, before, std::move(table));
   end_table_normal(count_before, r.has_value());
@@ -470,30 +482,25 @@ std::optional<std::vector<TableLevel>> EditDoc::table_path_of(std::uint64_t n) c
   if (slot.cells.empty()) return std::nullopt;
   std::vector<TableLevel> out;
   const std::size_t levels = std::min(slot.path.size(), slot.cells.size());
-  for (std::size_t i = 0; i < levels; ++i) out.push_back(TableLevel{slot.cells[i].table, slot.path[i].row, slot.path[i].cell});
+  for (std::size_t i = 0; i < levels; ++i)
+    out.push_back(TableLevel{slot.cells[i].table, slot.path[i].row, slot.path[i].cell});
   return out;
 }
 
-std::optional<NodeRef> EditDoc::owner_row_of_cell(NodeRef cell) const {
-  if (cell.is_new()) {
-    const auto* ins = find_insert(cell.uid());
-    if (!ins || !std::holds_alternative<Node<model::Cell>>(ins->node)) return std::nullopt;
+template <typename T>
+std::optional<NodeRef> EditDoc::owner_of(NodeRef ref) const {
+  if (ref.is_new()) {
+    const auto* ins = find_insert(ref.uid());
+    if (!ins || !std::holds_alternative<Node<T>>(ins->node)) return std::nullopt;
     return ins->parent;
   }
-  const auto* info = src_info(cell.node_id());
-  if (!info || !std::holds_alternative<const Node<model::Cell>*>(info->node)) return std::nullopt;
+  const auto* info = src_info(ref.node_id());
+  if (!info || !std::holds_alternative<const Node<T>*>(info->node)) return std::nullopt;
   return NodeRef::src(info->parent);
 }
 
-std::optional<NodeRef> EditDoc::owner_table_of_row(NodeRef row) const {
-  if (row.is_new()) {
-    const auto* ins = find_insert(row.uid());
-    if (!ins || !std::holds_alternative<Node<model::Row>>(ins->node)) return std::nullopt;
-    return ins->parent;
-  }
-  const auto* info = src_info(row.node_id());
-  if (!info || !std::holds_alternative<const Node<model::Row>*>(info->node)) return std::nullopt;
-  return NodeRef::src(info->parent);
-}
+std::optional<NodeRef> EditDoc::owner_row_of_cell(NodeRef cell) const { return owner_of<model::Cell>(cell); }
+
+std::optional<NodeRef> EditDoc::owner_table_of_row(NodeRef row) const { return owner_of<model::Row>(row); }
 
 }  // namespace kivo_doc

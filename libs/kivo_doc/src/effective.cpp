@@ -119,19 +119,34 @@ namespace {
 
 /// The rows of a table or the cells of a row: its own children (a source container
 /// without the deleted ones), then the inserted ones placed before their anchors.
+/// A deleted source child still anchors what was inserted before it: those nodes
+/// stand before the next surviving sibling instead of going to the end.
 template <typename Entry, typename Child, typename Container, typename Kids>
 std::optional<std::vector<Entry>> children_of(NodeRef parent, const Container* container,
                                               const std::unordered_set<NodeId>& deleted,
                                               const std::vector<insert::Insert>& inserts, Kids kids) {
   if (!container) return std::nullopt;
-  std::vector<Entry> out;
-  for (const auto& [pos, child] : kids(*container))
-    if (parent.is_new() || !deleted.contains(child.id)) out.push_back(Entry{NodeRef::src(child.id), &child});
+  struct Placed {
+    Entry entry;
+    bool gone = false;  // a deleted source child, kept only as an anchor
+  };
+  std::vector<Placed> all;
+  bool any_gone = false;
+  for (const auto& [pos, child] : kids(*container)) {
+    const bool gone = parent.is_src() && deleted.contains(child.id);
+    any_gone = any_gone || gone;
+    all.push_back(Placed{Entry{NodeRef::src(child.id), &child}, gone});
+  }
   for (const auto& ins : inserts) {
     if (!(ins.parent == parent)) continue;
     if (const auto* child = std::get_if<Node<Child>>(&ins.node))
-      place(out, Entry{NodeRef::fresh(ins.uid), child}, ins.before, [](const Entry& e) { return e.ref; });
+      place(all, Placed{Entry{NodeRef::fresh(ins.uid), child}, false}, ins.before,
+            [](const Placed& p) { return p.entry.ref; });
   }
+  std::vector<Entry> out;
+  out.reserve(all.size());
+  for (const auto& p : all)
+    if (!any_gone || !p.gone) out.push_back(p.entry);
   return out;
 }
 

@@ -216,6 +216,10 @@ void EditDoc::revert_obj_change(const insert::ObjChange& change) {
     m_pending_bodies.insert(m_pending_bodies.end(), c->saved.begin(), c->saved.end());
     const auto at = std::min<std::uint64_t>(c->index, m_inserts.size());
     m_inserts.insert(m_inserts.begin() + static_cast<std::ptrdiff_t>(at), c->insert);
+  } else if (const auto* c = std::get_if<oc::TablePr>(&change)) {
+    revert_table_pr_change(*c->change);
+  } else if (const auto* c = std::get_if<oc::RowPr>(&change)) {
+    revert_row_pr_change(*c->change);
   }
 }
 
@@ -228,6 +232,10 @@ void EditDoc::apply_obj_change_redo(const insert::ObjChange& change) {
   } else if (const auto* c = std::get_if<oc::Removed>(&change)) {
     if (c->index >= m_inserts.size()) kivo::panicf("redo: chỉ số insert {} vượt {}", c->index, m_inserts.size());
     m_inserts.erase(m_inserts.begin() + static_cast<std::ptrdiff_t>(c->index));
+  } else if (const auto* c = std::get_if<oc::TablePr>(&change)) {
+    apply_table_pr_change(*c->change);
+  } else if (const auto* c = std::get_if<oc::RowPr>(&change)) {
+    apply_row_pr_change(*c->change);
   }
 }
 

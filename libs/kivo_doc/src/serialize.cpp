@@ -269,8 +269,9 @@ std::string EditDoc::serialize() const {
   };
   for (const auto& ins : m_inserts)
     if (ins.parent.is_src() && !pid_under_a_deleted_table(ins.parent.node_id())) add(ins.parent.node_id());
+  // A deleted row keeps its new properties for undo, but is not written again.
   for (const NodeId row : m_new_row_props)
-    if (m_row_props.contains(row)) add(row);
+    if (m_row_props.contains(row) && !pid_under_a_deleted_table(row)) add(row);
   auto depth = [&](NodeId id) -> std::uint32_t {
     const auto* info = src_info(id);
     return info ? info->depth : 0;  // the body comes last

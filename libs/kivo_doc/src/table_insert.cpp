@@ -49,7 +49,8 @@ std::optional<std::pair<std::uint64_t, Uid>> EditDoc::insert_table_split_at(std:
     if (last) push_trailing_para(parent, before, changes);
   } else {
     const std::uint64_t count = paras.size();
-    const bool touched = m_touched_slots.contains(s) || (m_slots[s].source_id != kNoNode && m_patches.contains(m_slots[s].source_id));
+    const bool touched =
+        m_touched_slots.contains(s) || (m_slots[s].source_id != kNoNode && m_patches.contains(m_slots[s].source_id));
     SlotParas copies(paras.begin() + static_cast<std::ptrdiff_t>(k), paras.end());
     SlotParas taken(std::make_move_iterator(paras.begin() + static_cast<std::ptrdiff_t>(k)),
                     std::make_move_iterator(paras.end()));
@@ -83,17 +84,13 @@ namespace kivo_doc::table_anchor {
 
 namespace {
 
-bool is_table(const effective::BodyEntry& e) {
-  return e.kind == effective::BodyKind::SrcTable || e.kind == effective::BodyKind::NewTable;
-}
-
 /// Whether position q of the body items admits a table.
 bool body_position_allowed(const EditDoc& doc, std::uint64_t q) { return doc.insert_table_editable(q); }
 
 }  // namespace
 
 std::expected<std::uint64_t, TableInsertRefused> finish_body_insert(EditDoc& doc, std::uint64_t q,
-                                                                   Node<model::Table> table) {
+                                                                    Node<model::Table> table) {
   if (!body_position_allowed(doc, q)) return std::unexpected(TableInsertRefused::AdjacentTable);
   const auto loc = doc.insert_table(q, std::move(table));
   if (!loc) return std::unexpected(TableInsertRefused::AdjacentTable);
@@ -101,8 +98,8 @@ std::expected<std::uint64_t, TableInsertRefused> finish_body_insert(EditDoc& doc
 }
 
 std::expected<std::uint64_t, TableInsertRefused> insert_table_at_caret(EditDoc& doc, std::uint64_t p,
-                                                                      std::uint32_t offset, bool has_selection,
-                                                                      const table_new::TableSpec& spec) {
+                                                                       std::uint32_t offset, bool has_selection,
+                                                                       const table_new::TableSpec& request) {
   if (has_selection) return std::unexpected(TableInsertRefused::HasSelection);
   const auto len = doc.para_len(p);
   if (!len || offset > *len) return std::unexpected(TableInsertRefused::Malformed);
@@ -136,7 +133,7 @@ std::expected<std::uint64_t, TableInsertRefused> insert_table_at_caret(EditDoc& 
       pos = *n + 1;
     else
       return std::unexpected(TableInsertRefused::MidParagraphInCell);
-    const auto inserted = doc.insert_table_in_cell(cell, pos, table_new::fresh_table(spec));
+    const auto inserted = doc.insert_table_in_cell(cell, pos, table_new::fresh_table(request));
     if (!inserted) return std::unexpected(TableInsertRefused::AdjacentTable);
     return inserted->first;
   }
@@ -144,14 +141,14 @@ std::expected<std::uint64_t, TableInsertRefused> insert_table_at_caret(EditDoc& 
   if (offset == 0 && loc->index == 0) {
     const auto pos = doc.body_pos_of_para(p);
     if (!pos) return std::unexpected(TableInsertRefused::Malformed);
-    return finish_body_insert(doc, *pos, table_new::fresh_table(spec));
+    return finish_body_insert(doc, *pos, table_new::fresh_table(request));
   }
   if (offset == *len && last_in_slot) {
     const auto pos = doc.body_pos_of_para(p);
     if (!pos) return std::unexpected(TableInsertRefused::Malformed);
-    return finish_body_insert(doc, *pos + 1, table_new::fresh_table(spec));
+    return finish_body_insert(doc, *pos + 1, table_new::fresh_table(request));
   }
-  const auto split = doc.insert_table_split_at(p, offset, table_new::fresh_table(spec));
+  const auto split = doc.insert_table_split_at(p, offset, table_new::fresh_table(request));
   if (!split) return std::unexpected(TableInsertRefused::AdjacentTable);
   return split->first;
 }

@@ -88,15 +88,15 @@ Node<model::Row> fresh_row(std::uint64_t n, std::uint32_t width) {
   return fresh(std::move(row));
 }
 
-Node<model::Table> fresh_table(const TableSpec& spec) {
-  const auto widths = col_widths(spec.text_width, spec.cols);
+Node<model::Table> fresh_table(const TableSpec& request) {
+  const auto widths = col_widths(request.text_width, request.cols);
   model::Table table;
-  table.tbl_pr = fresh(table_properties(spec.table_grid_style));
+  table.tbl_pr = fresh(table_properties(request.table_grid_style));
   model::TblGrid grid;
   for (std::size_t j = 0; j < widths.size(); ++j)
     grid.cols.emplace_back(static_cast<SourcePos>(j), model::GridCol{std::to_string(widths[j])});
   table.tbl_grid = fresh(std::move(grid));
-  for (std::uint64_t r = 0; r < spec.rows; ++r) {
+  for (std::uint64_t r = 0; r < request.rows; ++r) {
     model::Row row;
     row.cells.reserve(widths.size());
     for (std::size_t j = 0; j < widths.size(); ++j)

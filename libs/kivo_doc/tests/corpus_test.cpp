@@ -2,22 +2,12 @@
 // survives typing into every paragraph, and comes back byte for byte after undo.
 #include <gtest/gtest.h>
 
+#include "corpus_part.h"
 #include "doc_fixture.h"
-#include "kivo_opc/package.h"
-#include "kivo_test_corpus.h"
 #include "kivo_xmltree/nsverify.h"
 
 namespace kivo_doc::testing {
 namespace {
-
-std::optional<std::string> main_part_name(const kivo_opc::package::Package& pkg) {
-  auto rels = pkg.relationships("_rels/.rels");
-  if (!rels) return std::nullopt;
-  for (const auto& rel : *rels)
-    if (rel.rel_type.ends_with("/officeDocument") && !rel.external)
-      return rel.target.starts_with("/") ? rel.target.substr(1) : rel.target;
-  return std::nullopt;
-}
 
 TEST(Corpus, TypeEverywhereAndUndoEverything) {
   const auto files = kivo_test::corpus_files({".docx"});
@@ -25,11 +15,7 @@ TEST(Corpus, TypeEverywhereAndUndoEverything) {
   int checked = 0;
   for (const auto& path : files) {
     SCOPED_TRACE(path.string());
-    auto pkg = kivo_opc::package::Package::parse(kivo_test::read_file(path));
-    if (!pkg) continue;  // broken packages are the package reader's tests
-    const auto name = main_part_name(*pkg);
-    if (!name) continue;
-    auto bytes = pkg->part_bytes(*name);
+    auto bytes = corpus_main_part(path);
     if (!bytes) continue;
     const std::string source = *bytes;
     auto doc = EditDoc::create(std::move(*bytes));

@@ -22,7 +22,8 @@
 // text_ops.cpp (typing, deleting, splitting, merging), effective.cpp (effective
 // structure, slot rebuilding), dirty.cpp (dirty tracking), view.cpp (layout view),
 // materialize.cpp and decompose.cpp (tables), serialize.cpp, hf_store.cpp,
-// word_stats.cpp and sect_margins.cpp.
+// word_stats.cpp and sect_margins.cpp; block.cpp (block objects), table_insert.cpp
+// (a new table at the caret) and table_cmd/ (the table commands).
 #pragma once
 
 #include <algorithm>
@@ -40,6 +41,7 @@
 #include <variant>
 #include <vector>
 
+#include "kivo_doc/block.h"
 #include "kivo_doc/checkbox.h"
 #include "kivo_doc/effective.h"
 #include "kivo_doc/insert.h"
@@ -47,6 +49,8 @@
 #include "kivo_doc/sect_margins.h"
 #include "kivo_doc/slot.h"
 #include "kivo_doc/step.h"
+#include "kivo_doc/table_cmd.h"
+#include "kivo_doc/table_insert.h"
 #include "kivo_doc/view.h"
 #include "kivo_wml/model/document.h"
 #include "kivo_wml/wml_part.h"
@@ -306,6 +310,127 @@ public:
   /// deleted state or takes it out again, marking the item dirty.
   void set_object_deleted(std::uint64_t top_pos, NodeId id, bool deleted);
 
+  // --- Block objects (block.cpp) --------------------------------------------------------
+  // Operations that record one Step answer where the inserted object's paragraphs
+  // are now; a refusal (nothing or false) changes nothing.
+
+  /// Inserts a table at position `pos` of non_sect_body_items; refused without a
+  /// body, past the end, next to another table, or when the table is not valid (a
+  /// row without cells, a cell without a paragraph). At the end of the body the
+  /// table goes before the section properties, followed by an empty paragraph.
+  std::optional<InsertedLoc> insert_table(std::uint64_t pos, Node<model::Table> table);
+  /// Inserts a table at item `index` of a cell's effective body: only between
+  /// paragraphs (or into an empty body); at the end it gets an empty paragraph after it.
+  std::optional<InsertedLoc> insert_table_in_cell(NodeRef cell, std::uint64_t index, Node<model::Table> table);
+  /// Inserts a row before effective row `index` of a table (at the end for their number).
+  std::optional<InsertedLoc> insert_row(NodeRef table, std::uint64_t index, Node<model::Row> row);
+  /// Inserts a node under `parent` before `before` (at the end without one).
+  std::optional<InsertedLoc> insert_node(NodeRef parent, std::optional<NodeRef> before, insert::InsertedNode node);
+  /// Removes a row; refused for the only row of its table.
+  bool remove_row(NodeRef row);
+  /// Removes a table, a source one by marking it deleted.
+  bool remove_table(NodeRef table);
+
+  // Batch forms: they change the overlay without recording a Step; the caller ends
+  // the batch with finish_batch_step_with.
+
+  /// Checks the node and its parent, then adds its records to the overlay: the top
+  /// node's Uid and one Inserted change per record. Refused (nothing changed) for an
+  /// invalid node, a parent that is missing, deleted or of the wrong kind, and for
+  /// tables that would nest deeper than the model types (kMaxTableDepth).
+  std::optional<std::pair<Uid, std::vector<insert::ObjChange>>> insert_node_no_step(NodeRef parent,
+                                                                                   std::optional<NodeRef> before,
+                                                                                   insert::InsertedNode node);
+  /// Removes an inserted node or marks a source table, row, cell or block-level
+  /// alternate content deleted. Refused when it is missing or already deleted.
+  std::optional<std::vector<insert::ObjChange>> remove_node_no_step(NodeRef node);
+  /// Records the changes as one Step, rebuilds the slots and asks for a full relayout.
+  void finish_batch_step_with(std::vector<SlotChange> changes, std::vector<insert::ObjChange> obj_changes);
+  /// (flat index of the first paragraph, paragraph count) of the node `uid` in `slots`.
+  static std::optional<std::pair<std::uint64_t, std::uint64_t>> locate_inserted(const std::vector<EditSlot>& slots,
+                                                                                Uid uid);
+
+  // Guards and look-ups.
+
+  /// Whether insert_table at `pos` would be accepted.
+  bool insert_table_editable(std::uint64_t pos) const;
+  /// The number of non_sect_body_items; 0 without a body.
+  std::uint64_t body_len() const;
+  /// The effective body without its section properties and without source
+  /// paragraphs merged away: what insert positions count. Nothing without a body.
+  std::optional<std::vector<effective::BodyEntry>> non_sect_body_items() const;
+  /// The position among non_sect_body_items of body paragraph `n`.
+  std::optional<std::uint64_t> body_pos_of_para(std::uint64_t n) const;
+  /// The innermost cell holding paragraph `n`; nothing in the body.
+  std::optional<NodeRef> cell_ref_of(std::uint64_t n) const;
+  /// The table levels holding paragraph `n`, outermost first; nothing in the body.
+  std::optional<std::vector<TableLevel>> table_path_of(std::uint64_t n) const;
+  std::optional<NodeRef> owner_row_of_cell(NodeRef cell) const;
+  std::optional<NodeRef> owner_table_of_row(NodeRef row) const;
+
+  // --- New tables at the caret (table_insert.cpp, block.cpp) ------------------------------
+  /// Whether the style sheet defines `id`, added definitions included; false
+  /// without a styles part.
+  bool has_style(std::string_view id) const;
+  /// Inserts a table after body paragraph `p`, splitting it at `offset` when the
+  /// offset lies inside it: (flat index of the table's first paragraph, its Uid).
+  std::optional<std::pair<std::uint64_t, Uid>> insert_table_split_at(std::uint64_t p, std::uint32_t offset,
+                                                                     Node<model::Table> table);
+  /// Inserts a table under `parent` before `before`, optionally followed by an empty
+  /// paragraph, as one Step.
+  std::optional<InsertedLoc> insert_table_closing_container(NodeRef parent, std::optional<NodeRef> before,
+                                                            Node<model::Table> table, TrailingPara trailing);
+  /// Adds an empty paragraph under `parent` before `before` and its changes to `changes`.
+  void push_trailing_para(NodeRef parent, std::optional<NodeRef> before, std::vector<insert::ObjChange>& changes);
+  /// insert_node_no_step of a table after making sure of the default table style;
+  /// the style definition added is taken back when the insertion refuses.
+  std::optional<std::pair<Uid, std::vector<insert::ObjChange>>> with_table_normal(NodeRef parent,
+                                                                                 std::optional<NodeRef> before,
+                                                                                 Node<model::Table> table);
+
+  // --- Table commands (table_cmd/) ------------------------------------------------------
+  /// Runs a table command at the caret's paragraph `p`: the new caret's flat
+  /// paragraph index, or the refusal (nothing changed).
+  table_cmd::TableCmdResult table_cmd(std::uint64_t p, const table_cmd::TableCmd& command);
+  /// MergedCells when a cell of the table carries gridSpan or vMerge.
+  std::optional<table_cmd::TableCmdRefused> refuse_if_merged(NodeRef table) const;
+  /// (1, span) for a horizontally merged cell at the caret; nothing otherwise.
+  std::optional<std::pair<std::uint64_t, std::uint64_t>> split_cell_plan(std::uint64_t p) const;
+  /// Whether every row of the caret's table covers exactly the grid's columns;
+  /// nothing outside a table or without a grid.
+  std::optional<bool> table_cell_identity_is_consistent(std::uint64_t p) const;
+  /// The flat index of the first paragraph of a table, row, cell or paragraph.
+  std::optional<std::uint64_t> first_flat_para_of(NodeRef node) const;
+  /// The first paragraph directly in `cell` (not in a table nested in it).
+  static const Node<model::Paragraph>* first_live_para_of(const std::vector<EditSlot>& slots, NodeRef cell);
+  /// Copies of a cell's current paragraphs; nothing when it holds a table or no paragraph.
+  std::optional<std::vector<Node<model::Paragraph>>> live_paragraphs_of_cell(NodeRef cell) const;
+  /// The items of the container (the body, or the enclosing cell) of the table that
+  /// holds paragraph `p`.
+  std::expected<std::vector<NodeRef>, table_cmd::TableCmdRefused> table_container_siblings(NodeRef table,
+                                                                                          std::uint64_t p) const;
+
+  // Grids and properties of tables.
+  /// The widths of the effective grid's columns (twips; unreadable 0, at most 31680).
+  std::optional<std::vector<std::uint32_t>> read_grid_widths(NodeRef table) const;
+  const Node<model::TblGrid>* table_grid_ref(NodeRef table) const;
+  const Node<model::TblPr>* table_tbl_pr_ref(NodeRef table) const;
+  std::optional<std::pair<const Node<model::TblGrid>*, const Node<model::TblPr>*>> table_pr_refs(NodeRef table) const;
+  /// The grid with every row's cells, refused unless the grid and every row have `n` columns.
+  std::expected<table_cmd::EffectiveGrid, table_cmd::TableCmdRefused> effective_grid(NodeRef table,
+                                                                                    std::uint64_t n) const;
+  /// The width between the page margins of the last section (9071 when unknown).
+  std::uint32_t table_text_width_twips() const;
+  /// A change of a table's grid and properties, with the current values as old ones.
+  table_cmd::patch::TablePrChange table_pr_change_for(NodeRef table, Node<model::TblGrid> new_grid,
+                                                      Node<model::TblPr> new_tbl_pr) const;
+  /// The grid edited by `edit` and tblW set to the sum of `widths` when `set_width`
+  /// or when it is in twips already; MalformedTable without grid or properties.
+  std::expected<table_cmd::patch::TablePrChange, table_cmd::TableCmdRefused> build_table_pr_change_for_new_widths(
+      NodeRef table, std::span<const std::uint32_t> widths, table_cmd::patch::GridEdit edit, bool set_width) const;
+  void apply_table_pr_change(const table_cmd::patch::TablePrChange& change);
+  void apply_row_pr_change(const table_cmd::patch::RowPrChange& change);
+
   // --- Serialisation (serialize.cpp) --------------------------------------------------
   /// The bytes of the main part: the source with every changed element spliced in.
   std::string serialize() const;
@@ -398,6 +523,66 @@ private:
   /// Drops both indexes.
   void invalidate_indexes() const;
 
+
+  // Block objects and table commands.
+  /// Changes made by a batch, with what undoing them before any Step must restore.
+  struct Batch {
+    std::vector<insert::ObjChange> changes;
+    std::optional<detail::DirtyAcc> dirty_before;
+    std::size_t pending_before = 0;
+  };
+  Batch begin_batch() const;
+  bool batch_insert(Batch& batch, NodeRef parent, std::optional<NodeRef> before, insert::InsertedNode node,
+                    Uid* uid = nullptr);
+  bool batch_remove(Batch& batch, NodeRef node);
+  /// Takes back every change of a batch that will not become a Step.
+  void abandon_batch(Batch& batch);
+  insert::SavedBodies saved_bodies_of(NodeRef node) const;
+  /// The container of a table, row or cell of type T (a row's table, a cell's row).
+  template <typename T>
+  std::optional<NodeRef> owner_of(NodeRef ref) const;
+  InsertedLoc located(Uid uid) const;
+  std::optional<NodeRef> body_sect_pr_ref() const;
+  /// ensure_table_normal with its additions pending; the count before.
+  std::size_t begin_table_normal();
+  void end_table_normal(std::size_t count_before, bool accepted);
+
+  table_cmd::TableCmdResult table_insert_row(NodeRef table, NodeRef row, table_cmd::RowSide side);
+  table_cmd::TableCmdResult table_delete_row(NodeRef table, NodeRef row);
+  table_cmd::TableCmdResult table_insert_col(NodeRef table, NodeRef row, NodeRef cell, table_cmd::ColSide side);
+  table_cmd::TableCmdResult table_delete_col(NodeRef table, NodeRef row, NodeRef cell);
+  table_cmd::TableCmdResult table_delete_table(NodeRef table, std::uint64_t p);
+  table_cmd::TableCmdResult table_merge_cells(NodeRef table, std::pair<std::uint64_t, std::uint64_t> anchor,
+                                              std::uint64_t rows, std::uint64_t cols);
+  table_cmd::TableCmdResult table_split_cell(NodeRef table, NodeRef row, NodeRef cell, std::uint64_t rows,
+                                             std::uint64_t cols);
+  table_cmd::TableCmdResult split_cell_into_rows(NodeRef table, NodeRef row, NodeRef cell, std::uint64_t n);
+  table_cmd::TableCmdResult split_cell_into_columns(NodeRef table, NodeRef row, NodeRef cell, std::uint64_t m);
+  table_cmd::TableCmdResult table_set_col_width(NodeRef table, std::uint64_t col, std::uint32_t twips,
+                                                std::uint64_t p);
+  table_cmd::TableCmdResult table_set_row_height(NodeRef table, std::uint64_t row, std::uint32_t twips,
+                                                 table_cmd::HeightRule rule, std::uint64_t p);
+  /// The cell that encloses the table holding paragraph `p`, or nothing for the body.
+  std::expected<std::optional<NodeRef>, table_cmd::TableCmdRefused> table_container(NodeRef table,
+                                                                                  std::uint64_t p) const;
+  /// The items of a cell's body, or of the body (non_sect_body_items) for nothing.
+  std::optional<std::vector<NodeRef>> container_items(std::optional<NodeRef> cell) const;
+  table_cmd::patch::RowPrChange row_pr_change_for(NodeRef row, Node<model::TrPr> new_tr_pr) const;
+  /// The row's properties as they stand: patched, else its own; nothing when none.
+  std::optional<Node<model::TrPr>> current_row_props(NodeRef row) const;
+  void revert_table_pr_change(const table_cmd::patch::TablePrChange& change);
+  void revert_row_pr_change(const table_cmd::patch::RowPrChange& change);
+  static void renumber_grid(Node<model::TblGrid>& grid);
+  /// The namespace declarations of a source cell and its row (or of a row): content
+  /// copied out of them into new cells of the same table keeps its prefixes bound.
+  std::vector<kivo_xmltree::node::NsDecl> container_decls(NodeRef ref) const;
+  template <typename T>
+  void carry_scope(Node<T>& node, NodeRef from) const;
+  /// A copy of a cell's properties, declarations carried.
+  std::optional<Node<model::TcPr>> cell_props_copy(NodeRef cell) const;
+  /// A new empty paragraph with the properties of the cell's first paragraph.
+  Node<model::Paragraph> empty_para_like(NodeRef cell) const;
+
   bool step_fits(const Step& step, bool reverting) const;
   void apply_obj_change_redo(const insert::ObjChange& change);
   void revert_obj_change(const insert::ObjChange& change);
@@ -466,6 +651,9 @@ private:
   bool m_root_binds_w = false;    // the root element binds WordprocessingML (prefix or default)
 
   friend struct EditDocInternals;  // tests reach the overlay through it
+  friend std::expected<std::uint64_t, table_anchor::TableInsertRefused> table_anchor::insert_table_at_caret(
+      EditDoc&, std::uint64_t, std::uint32_t, bool, const table_new::TableSpec&);
+  friend bool table_anchor::table_insert_editable(const EditDoc&, std::uint64_t, std::uint32_t);
 };
 
 }  // namespace kivo_doc

@@ -16,7 +16,7 @@ using Uid = std::uint32_t;
 /// A paragraph or block node: a source element (by NodeId) or a node created by
 /// editing (by Uid).
 struct NodeRef {
-  std::uint32_t tag = 0;    // 0: source node, value is its NodeId; 1: new node, value is its Uid
+  std::uint32_t tag = 0;  // 0: source node, value is its NodeId; 1: new node, value is its Uid
   std::uint32_t value = 0;
 
   static constexpr NodeRef src(NodeId id) { return NodeRef{0, id.value}; }

@@ -71,12 +71,12 @@ struct SplitCell {
   friend bool operator==(const SplitCell&, const SplitCell&) = default;
 };
 struct SetColWidth {
-  std::uint64_t col = 0;     // grid column
+  std::uint64_t col = 0;  // grid column
   std::uint32_t twips = 0;
   friend bool operator==(const SetColWidth&, const SetColWidth&) = default;
 };
 struct SetRowHeight {
-  std::uint64_t row = 0;     // among the table's effective rows
+  std::uint64_t row = 0;  // among the table's effective rows
   std::uint32_t twips = 0;
   HeightRule rule = HeightRule::AtLeast;
   friend bool operator==(const SetRowHeight&, const SetRowHeight&) = default;
@@ -155,10 +155,10 @@ namespace merge {
 
 /// One row of a merge rectangle.
 struct RowMergeInfo {
-  std::vector<NodeRef> cells;               // the row's cells inside the rectangle, left to right
-  std::optional<Node<model::TcPr>> tc_pr;   // of the cell at the rectangle's left edge
+  std::vector<NodeRef> cells;              // the row's cells inside the rectangle, left to right
+  std::optional<Node<model::TcPr>> tc_pr;  // of the cell at the rectangle's left edge
   NodeRef row;
-  std::optional<NodeRef> before;            // the first cell after the rectangle; none at the row's end
+  std::optional<NodeRef> before;  // the first cell after the rectangle; none at the row's end
 };
 
 enum class MergedRow : std::uint8_t { Top, Continuation };
@@ -193,8 +193,7 @@ struct CoveringCell {
 };
 
 /// The cell of a row's effective cells whose grid columns contain `column`.
-std::optional<CoveringCell> cell_covering_column(const std::vector<effective::CellEntry>& cells,
-                                                 std::uint64_t column);
+std::optional<CoveringCell> cell_covering_column(const std::vector<effective::CellEntry>& cells, std::uint64_t column);
 
 /// `n` groups: with q = count / n and r = count % n, group i takes the next q + 1
 /// paragraphs when i < r, else q. Empty for n = 0.

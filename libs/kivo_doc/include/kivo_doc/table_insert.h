@@ -25,17 +25,19 @@ enum class TableInsertRefused : std::uint8_t {
   MidParagraphInCell = 3,  // in a table cell, the caret is not at a paragraph boundary
 };
 
-/// Inserts a new table built from `spec` at (p, offset): the flat index of the
+/// Inserts a new table built from `request` at (p, offset): the flat index of the
 /// table's first paragraph, or why not.
-[[nodiscard]] std::expected<std::uint64_t, TableInsertRefused> insert_table_at_caret(
-    EditDoc& doc, std::uint64_t p, std::uint32_t offset, bool has_selection, const table_new::TableSpec& spec);
+[[nodiscard]] std::expected<std::uint64_t, TableInsertRefused> insert_table_at_caret(EditDoc& doc, std::uint64_t p,
+                                                                                     std::uint32_t offset,
+                                                                                     bool has_selection,
+                                                                                     const table_new::TableSpec& request);
 
 /// Whether the caret admits a table (the insertion may still refuse in a cell).
 bool table_insert_editable(const EditDoc& doc, std::uint64_t p, std::uint32_t offset);
 
 /// Inserts `table` at position `q` of the body items other than the section
 /// properties, refusing next to another table.
-[[nodiscard]] std::expected<std::uint64_t, TableInsertRefused> finish_body_insert(EditDoc& doc, std::uint64_t q,
-                                                                                 Node<model::Table> table);
+[[nodiscard]] std::expected<std::uint64_t, TableInsertRefused> finish_body_insert(
+    EditDoc& doc, std::uint64_t q, table_new::Node<table_new::model::Table> table);
 
 }  // namespace kivo_doc::table_anchor

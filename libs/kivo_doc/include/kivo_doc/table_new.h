@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "kivo_wml/model/border.h"
-#include "kivo_wml/model/table.h"
+#include "kivo_wml/model/document.h"
 #include "kivo_xmltree/node.h"
 
 namespace kivo_doc::table_new {
@@ -45,7 +45,7 @@ Node<model::Cell> fresh_cell(std::uint32_t width);
 /// A row without row properties holding `n` cells of `width` (n is not capped).
 Node<model::Row> fresh_row(std::uint64_t n, std::uint32_t width);
 
-/// The table of `spec`: table properties, grid and rows of fresh cells.
-Node<model::Table> fresh_table(const TableSpec& spec);
+/// The table of `request`: table properties, grid and rows of fresh cells.
+Node<model::Table> fresh_table(const TableSpec& request);
 
 }  // namespace kivo_doc::table_new

@@ -59,10 +59,10 @@ using TablePrChange = std::variant<table_pr_change::Src, table_pr_change::New>;
 
 /// A change of a row's properties.
 struct RowPrChange {
-  NodeRef row;                              // a source row or an inserted one
+  NodeRef row;                                 // a source row or an inserted one
   std::optional<Node<model::TrPr>> old_tr_pr;  // none: the row had no properties
   Node<model::TrPr> new_tr_pr;
-  std::optional<NodeId> tr_pr_id;           // a source row's own trPr element, when it has one
+  std::optional<NodeId> tr_pr_id;  // a source row's own trPr element, when it has one
   // A source row with trPr: its patch before the change and whether row_props held
   // the row then, so that undo gives the source bytes back.
   std::optional<std::string> old_patch;

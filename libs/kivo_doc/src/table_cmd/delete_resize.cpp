@@ -10,8 +10,7 @@ using table_cmd::TableCmdRefused;
 using table_cmd::TableCmdResult;
 using table_cmd::detail::refuse;
 
-std::expected<std::optional<NodeRef>, TableCmdRefused> EditDoc::table_container(NodeRef table,
-                                                                                 std::uint64_t p) const {
+std::expected<std::optional<NodeRef>, TableCmdRefused> EditDoc::table_container(NodeRef table, std::uint64_t p) const {
   const auto path = table_path_of(p);
   if (!path || path->size() < 2 || !(path->back().table == table)) return std::optional<NodeRef>{};
   const auto& outer = (*path)[path->size() - 2];
@@ -35,7 +34,7 @@ std::optional<std::vector<NodeRef>> EditDoc::container_items(std::optional<NodeR
 }
 
 std::expected<std::vector<NodeRef>, TableCmdRefused> EditDoc::table_container_siblings(NodeRef table,
-                                                                                        std::uint64_t p) const {
+                                                                                       std::uint64_t p) const {
   const auto container = table_container(table, p);
   if (!container) return std::unexpected(container.error());
   auto items = container_items(*container);

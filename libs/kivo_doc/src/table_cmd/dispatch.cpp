@@ -2,6 +2,7 @@
 // and the queries the commands and the user interface share.
 #include <algorithm>
 
+#include "kivo_base/panic.h"
 #include "kivo_doc/edit_doc.h"
 #include "kivo_doc/edit_ops.h"
 #include "kivo_doc/para_edit.h"
@@ -21,12 +22,18 @@ namespace kinds {
 
 std::string_view refusal_name(Refusal code) {
   switch (code) {
-    case Refusal::NotInCell: return "NotInCell";
-    case Refusal::MergedCells: return "MergedCells";
-    case Refusal::TooManyCols: return "TooManyCols";
-    case Refusal::MalformedTable: return "MalformedTable";
-    case Refusal::InvalidRegion: return "InvalidRegion";
-    case Refusal::ColumnTooNarrow: return "ColumnTooNarrow";
+    case Refusal::NotInCell:
+      return "NotInCell";
+    case Refusal::MergedCells:
+      return "MergedCells";
+    case Refusal::TooManyCols:
+      return "TooManyCols";
+    case Refusal::MalformedTable:
+      return "MalformedTable";
+    case Refusal::InvalidRegion:
+      return "InvalidRegion";
+    case Refusal::ColumnTooNarrow:
+      return "ColumnTooNarrow";
   }
   return "?";
 }
@@ -56,7 +63,7 @@ bool table_has_merged_cells_raw(const Node<model::Table>& table) {
 
 }  // namespace table_cmd
 
-TableCmdResult EditDoc::table_cmd(std::uint64_t p, const TableCmd& command) {
+TableCmdResult EditDoc::table_cmd(std::uint64_t p, const table_cmd::TableCmd& command) {
   const auto loc = locate(p);
   if (!loc) return refuse(Refusal::NotInCell);
   const auto& slot = m_slots[loc->slot];
@@ -67,11 +74,10 @@ TableCmdResult EditDoc::table_cmd(std::uint64_t p, const TableCmd& command) {
   const auto table = owner_table_of_row(*row);
   if (!table) return refuse(Refusal::NotInCell);
 
-  const bool structural = std::holds_alternative<cmd::InsertRow>(command) ||
-                          std::holds_alternative<cmd::InsertCol>(command) ||
-                          std::holds_alternative<cmd::DeleteRow>(command) ||
-                          std::holds_alternative<cmd::DeleteCol>(command) ||
-                          std::holds_alternative<cmd::DeleteTable>(command);
+  const bool structural =
+      std::holds_alternative<cmd::InsertRow>(command) || std::holds_alternative<cmd::InsertCol>(command) ||
+      std::holds_alternative<cmd::DeleteRow>(command) || std::holds_alternative<cmd::DeleteCol>(command) ||
+      std::holds_alternative<cmd::DeleteTable>(command);
   if (structural)
     if (auto refused = refuse_if_merged(*table)) return std::unexpected(*refused);
 
@@ -170,7 +176,8 @@ std::optional<std::uint64_t> EditDoc::first_flat_para_of(NodeRef node) const {
 
 const Node<model::Paragraph>* EditDoc::first_live_para_of(const std::vector<EditSlot>& slots, NodeRef cell) {
   for (const auto& slot : slots)
-    if (!slot.cells.empty() && slot.cells.back().cell == cell) return slot.paras.empty() ? nullptr : &slot.paras.front();
+    if (!slot.cells.empty() && slot.cells.back().cell == cell)
+      return slot.paras.empty() ? nullptr : &slot.paras.front();
   return nullptr;
 }
 

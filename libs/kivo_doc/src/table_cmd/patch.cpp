@@ -5,6 +5,7 @@
 #include "kivo_doc/edit_doc.h"
 #include "kivo_doc/edit_ops.h"
 #include "kivo_wml/serialize/table_props.h"
+#include "table_cmd/common.h"
 
 namespace kivo_doc {
 
@@ -95,9 +96,10 @@ std::expected<TablePrChange, table_cmd::TableCmdRefused> EditDoc::build_table_pr
   const bool dxa = tbl_pr.value.tbl_w && tbl_pr.value.tbl_w->type == "dxa";
   if (set_width || dxa) {
     std::uint64_t sum = 0;
-    for (const std::uint32_t w : widths) sum = std::min<std::uint64_t>(sum + w, std::numeric_limits<std::uint32_t>::max());
+    for (const std::uint32_t w : widths)
+      sum = std::min<std::uint64_t>(sum + w, std::numeric_limits<std::uint32_t>::max());
     tbl_pr.value.tbl_w = model::Measure{std::to_string(sum), "dxa"};
-    drop_untyped(tbl_pr, "tblW");
+    table_cmd::detail::drop_kept_named(tree(), tbl_pr, "tblW");
   }
   return table_pr_change_for(table, std::move(grid), std::move(tbl_pr));
 }

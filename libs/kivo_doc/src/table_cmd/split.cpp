@@ -38,8 +38,7 @@ Node<model::Cell> build_cell(std::optional<Node<model::TcPr>> tc_pr, std::option
   return Node<model::Cell>{std::move(cell), kNoNode, {}, {}, {}};
 }
 
-std::optional<CoveringCell> cell_covering_column(const std::vector<effective::CellEntry>& cells,
-                                                 std::uint64_t column) {
+std::optional<CoveringCell> cell_covering_column(const std::vector<effective::CellEntry>& cells, std::uint64_t column) {
   std::uint64_t start = 0;
   for (std::size_t i = 0; i < cells.size(); ++i) {
     const std::uint64_t span = cell_span(*cells[i].cell);
@@ -154,9 +153,9 @@ TableCmdResult EditDoc::split_cell_into_rows(NodeRef table, NodeRef row, NodeRef
   for (std::uint64_t g = 1; g < n; ++g) {
     Node<model::Row> new_row{model::Row{}, kNoNode, {}, {}, {}};
     for (std::size_t k = 0; k < cells->size(); ++k) {
-      Node<model::Cell> c =
-          k == *i ? table_cmd::split::build_cell(own_pr, std::nullopt, std::nullopt, std::move(groups[g]))
-                  : v_merged_cell(siblings[k]->tc_pr, "", {siblings[k]->continuation});
+      Node<model::Cell> c = k == *i
+                                ? table_cmd::split::build_cell(own_pr, std::nullopt, std::nullopt, std::move(groups[g]))
+                                : v_merged_cell(siblings[k]->tc_pr, "", {siblings[k]->continuation});
       new_row.value.cells.emplace_back(static_cast<kivo_xmltree::node::SourcePos>(k), std::move(c));
     }
     if (!batch_insert(batch, table, next_row, std::move(new_row))) return fail();
@@ -185,33 +184,11 @@ TableCmdResult EditDoc::split_cell_into_columns(NodeRef table, NodeRef row, Node
   auto own_pr = cell_props_copy(cell);
   settle(tree(), own_pr, {"tcW", "gridSpan"});
 
-  if (s == m) {
-    // Undo a horizontal merge: one cell per grid column it covered.
-    auto batch = begin_batch();
-    Uid first = 0;
-    bool ok = batch_remove(batch, cell);
-    for (std::uint64_t k = 0; ok && k < m; ++k) {
-      Uid uid = 0;
-      ok = batch_insert(batch, row, next,
-                        table_cmd::split::build_cell(own_pr, (*widths)[c + k], std::nullopt, std::move(groups[k])), &uid);
-      if (k == 0) first = uid;
-    }
-    if (!ok) {
-      abandon_batch(batch);
-      return refuse(Refusal::MalformedTable);
-    }
-    finish_batch_step_with({}, std::move(batch.changes));
-    return first_flat_para_of(NodeRef::fresh(first)).value_or(0);
-  }
-  if (s != 1) return refuse(Refusal::InvalidRegion);
-
-  // Divide grid column c into m columns; the cells of the other rows that cover it
-  // span the new columns too.
-  const auto sub = table_new::col_widths((*widths)[c], m);
-  const auto refs = table_pr_refs(table);
-  if (!refs || c >= refs->first->value.cols.size()) return refuse(Refusal::MalformedTable);
-  const auto rows = effective_rows(table);
-  if (!rows) return refuse(Refusal::MalformedTable);
+  // The new cells' widths: the grid columns that a merged cell of m columns covered
+  // (the grid stays), or grid column c divided into m (the grid changes and the
+  // cells of the other rows that cover it span the new columns too).
+  std::vector<std::uint32_t> new_widths;
+  std::optional<table_cmd::patch::TablePrChange> change;
   struct SiblingRowPlan {
     std::vector<Node<model::Paragraph>> paras;
     std::optional<Node<model::TcPr>> tc_pr;
@@ -221,42 +198,53 @@ TableCmdResult EditDoc::split_cell_into_columns(NodeRef table, NodeRef row, Node
     std::optional<NodeRef> next;
   };
   std::vector<SiblingRowPlan> plans;
-  for (const auto& other : *rows) {
-    if (other.ref == row) continue;
-    const auto other_cells = effective_cells(other.ref);
-    if (!other_cells) return refuse(Refusal::MalformedTable);
-    const auto covering = table_cmd::split::cell_covering_column(*other_cells, c);
-    if (!covering) return refuse(Refusal::MalformedTable);
-    if (covering->tc_pr && table_cmd::has_v_merge(tree(), *covering->tc_pr)) return refuse(Refusal::InvalidRegion);
-    // A gridSpan above the largest span would be read back as a narrower cell.
-    if (covering->span + m - 1 > table_cmd::kMaxCols) return refuse(Refusal::InvalidRegion);
-    auto other_paras = live_paragraphs_of_cell(covering->cell);
-    if (!other_paras) return refuse(Refusal::MalformedTable);
-    auto tc_pr = cell_props_copy(covering->cell);
-    settle(tree(), tc_pr, {"gridSpan"});
-    const auto index = covering->index;
-    plans.push_back(SiblingRowPlan{std::move(*other_paras), std::move(tc_pr), other.ref, covering->cell,
-                                   covering->span,
-                                   index + 1 < other_cells->size() ? std::optional((*other_cells)[index + 1].ref)
-                                                                   : std::nullopt});
+  if (s == m) {
+    new_widths.assign(widths->begin() + static_cast<std::ptrdiff_t>(c),
+                      widths->begin() + static_cast<std::ptrdiff_t>(c + m));
+  } else if (s != 1) {
+    return refuse(Refusal::InvalidRegion);
+  } else {
+    new_widths = table_new::col_widths((*widths)[c], m);
+    const auto refs = table_pr_refs(table);
+    if (!refs || c >= refs->first->value.cols.size()) return refuse(Refusal::MalformedTable);
+    const auto rows = effective_rows(table);
+    if (!rows) return refuse(Refusal::MalformedTable);
+    for (const auto& other : *rows) {
+      if (other.ref == row) continue;
+      const auto other_cells = effective_cells(other.ref);
+      if (!other_cells) return refuse(Refusal::MalformedTable);
+      const auto covering = table_cmd::split::cell_covering_column(*other_cells, c);
+      if (!covering) return refuse(Refusal::MalformedTable);
+      if (covering->tc_pr && table_cmd::has_v_merge(tree(), *covering->tc_pr)) return refuse(Refusal::InvalidRegion);
+      // A gridSpan above the largest span would be read back as a narrower cell.
+      if (covering->span + m - 1 > table_cmd::kMaxCols) return refuse(Refusal::InvalidRegion);
+      auto other_paras = live_paragraphs_of_cell(covering->cell);
+      if (!other_paras) return refuse(Refusal::MalformedTable);
+      auto tc_pr = cell_props_copy(covering->cell);
+      settle(tree(), tc_pr, {"gridSpan"});
+      const auto index = covering->index;
+      plans.push_back(SiblingRowPlan{
+          std::move(*other_paras), std::move(tc_pr), other.ref, covering->cell, covering->span,
+          index + 1 < other_cells->size() ? std::optional((*other_cells)[index + 1].ref) : std::nullopt});
+    }
+    Node<model::TblGrid> grid = *refs->first;
+    auto& cols = grid.value.cols;
+    const model::GridCol divided = cols[c].second;
+    cols.erase(cols.begin() + static_cast<std::ptrdiff_t>(c));
+    for (std::size_t k = 0; k < new_widths.size(); ++k) {
+      model::GridCol col = divided;
+      col.w = std::to_string(new_widths[k]);
+      cols.insert(cols.begin() + static_cast<std::ptrdiff_t>(c + k), {0, std::move(col)});
+    }
+    renumber_grid(grid);
+    change = table_pr_change_for(table, std::move(grid), *refs->second);
   }
-
-  Node<model::TblGrid> grid = *refs->first;
-  auto& cols = grid.value.cols;
-  const auto at = cols.begin() + static_cast<std::ptrdiff_t>(c);
-  const auto template_col = at->second;
-  cols.erase(at);
-  for (std::size_t k = 0; k < sub.size(); ++k) {
-    model::GridCol col = template_col;
-    col.w = std::to_string(sub[k]);
-    cols.insert(cols.begin() + static_cast<std::ptrdiff_t>(c + k), {0, std::move(col)});
-  }
-  renumber_grid(grid);
-  auto change = table_pr_change_for(table, std::move(grid), *refs->second);
 
   auto batch = begin_batch();
-  apply_table_pr_change(change);
-  batch.changes.push_back(insert::obj_change::TablePr{std::move(change)});
+  if (change) {
+    apply_table_pr_change(*change);
+    batch.changes.push_back(insert::obj_change::TablePr{std::move(*change)});
+  }
   bool ok = true;
   for (auto& plan : plans) {
     ok = ok && batch_remove(batch, plan.cell) &&
@@ -268,8 +256,8 @@ TableCmdResult EditDoc::split_cell_into_columns(NodeRef table, NodeRef row, Node
   Uid first = 0;
   for (std::uint64_t k = 0; ok && k < m; ++k) {
     Uid uid = 0;
-    ok = batch_insert(batch, row, next, table_cmd::split::build_cell(own_pr, sub[k], std::nullopt, std::move(groups[k])),
-                      &uid);
+    ok = batch_insert(batch, row, next,
+                      table_cmd::split::build_cell(own_pr, new_widths[k], std::nullopt, std::move(groups[k])), &uid);
     if (k == 0) first = uid;
   }
   if (!ok) {
