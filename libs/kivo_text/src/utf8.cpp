@@ -1,5 +1,7 @@
 #include "kivo_text/utf8.h"
 
+#include "kivo_base/utf8.h"
+
 #include <limits>
 
 namespace kivo_text::utf8 {
@@ -31,22 +33,9 @@ Decoded decode(std::string_view s) {
 }
 
 void append(std::string& out, char32_t cp) {
+  // Surrogates and values past U+10FFFF have no UTF-8 form.
   if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
+  kivo::utf8::append(out, cp);
 }
 
 std::uint32_t scalar_count(std::string_view s) {
