@@ -10,69 +10,13 @@
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
+#include "support/generated_document.h"
 #include "kivo_xmlpull/pull.h"
 #include "kivo_xmltree/tree.h"
 
 namespace {
 
-/// A WordprocessingML-like main document part of at least `min_bytes`: paragraphs
-/// with properties, runs with formatting, text with references, bookmarks and
-/// small tables, in the proportions of an ordinary long document.
-std::string make_document(std::size_t min_bytes) {
-  std::mt19937 rng(7);
-  const char* words[] = {"lorem", "ipsum", "dolor", "sit", "amet", "consectetur", "adipiscing", "elit",
-                         "sed", "do", "eiusmod", "tempor", "incididunt", "ut", "labore", "&amp;",
-                         "magna", "aliqua", "Vi\xE1\xBB\x87t", "&lt;x&gt;"};
-  std::string s;
-  s.reserve(min_bytes + 4096);
-  s += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n";
-  s += "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
-       "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
-       "xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\" "
-       "xmlns:w14=\"http://schemas.microsoft.com/office/word/2010/wordml\" mc:Ignorable=\"w14\"><w:body>";
-  auto text = [&](int n) {
-    std::string t;
-    for (int i = 0; i < n; ++i) {
-      if (i) t += ' ';
-      t += words[rng() % (sizeof(words) / sizeof(words[0]))];
-    }
-    return t;
-  };
-  auto paragraph = [&] {
-    s += "<w:p w:rsidR=\"00A1B2C3\" w:rsidRDefault=\"00D4E5F6\" w14:paraId=\"1A2B3C4D\"><w:pPr>"
-         "<w:pStyle w:val=\"BodyText\"/><w:spacing w:before=\"120\" w:after=\"240\" w:line=\"276\" "
-         "w:lineRule=\"auto\"/><w:jc w:val=\"both\"/></w:pPr>";
-    int runs = 1 + static_cast<int>(rng() % 5);
-    for (int r = 0; r < runs; ++r) {
-      s += "<w:r w:rsidRPr=\"00123456\"><w:rPr><w:rFonts w:ascii=\"Calibri\" w:hAnsi=\"Calibri\"/>";
-      if (rng() % 3 == 0) s += "<w:b/><w:bCs/>";
-      s += "<w:sz w:val=\"22\"/></w:rPr><w:t xml:space=\"preserve\">" + text(3 + static_cast<int>(rng() % 12)) +
-           " </w:t></w:r>";
-      if (rng() % 10 == 0) s += "<w:bookmarkStart w:id=\"1\" w:name=\"_Toc1\"/><w:bookmarkEnd w:id=\"1\"/>";
-    }
-    s += "</w:p>";
-  };
-  while (s.size() < min_bytes) {
-    if (rng() % 40 == 0) {
-      s += "<w:tbl><w:tblPr><w:tblW w:w=\"5000\" w:type=\"pct\"/></w:tblPr><w:tblGrid><w:gridCol w:w=\"4500\"/>"
-           "<w:gridCol w:w=\"4500\"/></w:tblGrid>";
-      for (int row = 0; row < 3; ++row) {
-        s += "<w:tr>";
-        for (int col = 0; col < 2; ++col) {
-          s += "<w:tc><w:tcPr><w:tcW w:w=\"4500\" w:type=\"dxa\"/></w:tcPr>";
-          paragraph();
-          s += "</w:tc>";
-        }
-        s += "</w:tr>";
-      }
-      s += "</w:tbl>";
-    } else {
-      paragraph();
-    }
-  }
-  s += "<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/></w:sectPr></w:body></w:document>";
-  return s;
-}
+using kivo_bench::make_document;
 
 const std::string& document() {
   static const std::string doc = make_document(24u << 20);
