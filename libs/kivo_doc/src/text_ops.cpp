@@ -22,8 +22,9 @@ bool refused_char(char32_t c) {
          c == 0xFFFE || c == 0xFFFF;
 }
 
-/// Whether every character may be typed; bytes that are not UTF-8 may not.
-bool acceptable_text(std::string_view text) {
+}  // namespace
+
+bool edit_ops::acceptable_text(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
     const auto d = kivo_text::utf8::decode(text.substr(i));
     if (d.cp == 0xFFFD && d.len == 1) return false;  // not UTF-8 (an encoded surrogate included)
@@ -32,6 +33,8 @@ bool acceptable_text(std::string_view text) {
   }
   return true;
 }
+
+namespace {
 
 /// The section-properties elements of `ids` taken out of a paragraph's properties:
 /// its typed section properties and the kept children with those ids.
@@ -71,7 +74,7 @@ void give_section(Node<model::Paragraph>& para, TakenSection section) {
 bool EditDoc::insert_text(std::uint64_t p, std::uint32_t offset, std::string_view text) {
   const auto loc = locate(p);
   if (!loc) return false;
-  if (!acceptable_text(text) || text.empty()) return false;
+  if (!edit_ops::acceptable_text(text) || text.empty()) return false;
   const auto& para = m_slots[loc->slot].paras[loc->index];
   if (offset > para_edit::para_len_of(para.value.items)) return false;
   auto r_pr = para_edit::inherit_rpr(tree(), para, offset);

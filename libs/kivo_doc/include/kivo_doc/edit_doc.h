@@ -44,6 +44,7 @@
 #include "kivo_doc/block.h"
 #include "kivo_doc/checkbox.h"
 #include "kivo_doc/effective.h"
+#include "kivo_doc/find.h"
 #include "kivo_doc/insert.h"
 #include "kivo_doc/parts.h"
 #include "kivo_doc/sect_margins.h"
@@ -459,6 +460,26 @@ public:
   std::vector<std::pair<std::string, std::string>> modified_hf_parts() const;
   /// Records a change of the header and footer parts (already in place) as one Step.
   void push_hf_only_step(parts::HfMap before, parts::HfMap after);
+
+  // --- Find and replace (find/) -------------------------------------------------------
+  /// Every match of `query` in the live paragraphs, with the current revision. With a
+  /// selection (anchor and focus in either order) only the hits lying wholly inside
+  /// it; a collapsed selection keeps none. A pattern that does not compile finds nothing.
+  find::FindResults find_all(const find::FindQuery& query,
+                             std::optional<std::pair<DocPos, DocPos>> selection = std::nullopt) const;
+  /// One flag per live paragraph in flat order: whether it lies in a table cell.
+  std::vector<bool> para_in_table_flags() const;
+  /// Replaces every hit by `replacement` (adapted to each match's case when
+  /// `preserve_case`) as one Step. Refused, with nothing changed: hits of another
+  /// revision, a replacement the editor refuses, no hit that can be replaced.
+  std::expected<find::ReplaceOutcome, find::ReplaceRefused> replace_all(const find::FindResults& results,
+                                                                        std::string_view replacement,
+                                                                        bool preserve_case);
+  /// replace_all, and with a query the header and footer parts as well, edited in
+  /// their bytes; one Step holds both. Answers (body, headers and footers).
+  std::expected<std::pair<find::ReplaceOutcome, find::ReplaceOutcome>, find::ReplaceRefused>
+  replace_all_with_headers(const find::FindResults& results, std::string_view replacement, bool preserve_case,
+                           const std::optional<find::FindQuery>& query);
 
   // --- Word statistics (word_stats.cpp) -------------------------------------------------
   /// (words, paragraphs with a word or a checkbox) of the live paragraphs.

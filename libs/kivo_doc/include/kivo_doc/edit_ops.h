@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 
 #include "kivo_wml/model/paragraph.h"
@@ -17,5 +18,10 @@ std::unordered_set<kivo_xmltree::NodeId> sect_pr_uids(
 
 /// Sets the patch of `id` to a copy of `bytes`, or removes it when there are none.
 void apply_patch(kivo_xmltree::PatchMap& patches, kivo_xmltree::NodeId id, const std::optional<std::string>& bytes);
+
+/// Whether text may be typed, pasted or written as a replacement: UTF-8 without
+/// controls other than TAB, U+061C, U+200B, U+200E, U+200F, U+2028 … U+202E,
+/// U+2066 … U+2069, U+FEFF, U+FFFE or U+FFFF. The empty text is acceptable.
+bool acceptable_text(std::string_view text);
 
 }  // namespace kivo_doc::edit_ops
