@@ -1,0 +1,110 @@
+// "do-paper": the canvas colour with a grain of two value-noise layers, square
+// cells and long flat cells that read as faint horizontal fibres. Every pixel is
+// computed directly; the grain is anchored at the buffer's top-left corner.
+#include <algorithm>
+#include <cmath>
+
+#include "kivo_ui/theme/texture/texture.h"
+#include "theme/texture/common.h"
+
+namespace kivo_ui::theme::texture {
+namespace {
+
+constexpr std::uint32_t kColumnMul = 668265263u;  // 0x27D4EB2F
+constexpr std::uint32_t kRowMul = 374761393u;     // 0x165667B1
+constexpr float kGrainLevels = 7.0f;
+
+struct Layer {
+  float x_mul;  // applied to the unit x before the cell division
+  float cell_w;
+  float cell_h;
+  std::uint32_t seed;
+};
+
+constexpr Layer kSquare{1.0f, 9.0f, 9.0f, 0xAE9EB5C4u};
+constexpr Layer kStreak{0.08f, 5.0f, 5.0f, 0x9CFC58FAu};
+
+// A float cell index as an unsigned word: negatives and NaN give 0, values past
+// the word range the largest word.
+std::uint32_t cell_index(float f) {
+  if (!(f > 0.0f)) return 0;
+  if (f >= 4294967296.0f) return 0xFFFFFFFFu;
+  return static_cast<std::uint32_t>(f);
+}
+
+float smoothstep(float t) { return t * t * (3.0f - 2.0f * t); }
+
+// The row half of a layer's lookup, shared by every pixel of a row.
+struct RowTerms {
+  std::uint32_t hash;  // cy * kRowMul
+  float sy;            // eased fraction
+};
+
+RowTerms row_terms(float v) {
+  const float fl = std::floor(v);
+  return {cell_index(fl) * kRowMul, smoothstep(std::clamp(v - fl, 0.0f, 1.0f))};
+}
+
+float noise(float u, const RowTerms& row, std::uint32_t seed) {
+  const float fl = std::floor(u);
+  const std::uint32_t hx = cell_index(fl) * kColumnMul;
+  const float sx = smoothstep(std::clamp(u - fl, 0.0f, 1.0f));
+  const std::uint32_t w00 = hx + row.hash + seed;
+  const float c00 = unit(w00);
+  const float c10 = unit(w00 + kColumnMul);
+  const float c01 = unit(w00 + kRowMul);
+  const float c11 = unit(w00 + kColumnMul + kRowMul);
+  const float top = c00 + (c10 - c00) * sx;
+  const float bottom = c01 + (c11 - c01) * sx;
+  return top + (bottom - top) * row.sy;
+}
+
+std::int32_t saturating_i32(float v) {
+  if (std::isnan(v)) return 0;
+  if (v >= 2147483647.0f) return 2147483647;
+  if (v <= -2147483648.0f) return -2147483647 - 1;
+  return static_cast<std::int32_t>(v);
+}
+
+}  // namespace
+
+Pixmap generate_do_paper(std::uint32_t width, std::uint32_t height, float page_left, float page_width, float scale,
+                         Color base) {
+  const detail::Head head = detail::common_head(width, height, page_left, page_width, scale, base);
+  Pixmap out{head.width, head.height, std::vector<std::uint8_t>(std::size_t{head.width} * head.height * 4, 0)};
+  const float page_right = page_left + page_width;
+  const float fade = std::max(140.0f * head.scale, 1.0f);
+  const int base_rgb[3] = {head.r, head.g, head.b};
+
+  for (std::uint32_t y = 0; y < head.height; ++y) {
+    const float ys = static_cast<float>(y) / head.scale;
+    const RowTerms square_row = row_terms(ys / kSquare.cell_h);
+    const RowTerms streak_row = row_terms(ys / kStreak.cell_h);
+    std::uint8_t* row = out.pixels.data() + std::size_t{y} * head.width * 4;
+    for (std::uint32_t x = 0; x < head.width; ++x) {
+      const float xf = static_cast<float>(x);
+      float d = 0.0f;
+      if (xf < page_left)
+        d = page_left - xf;
+      else if (xf > page_right)
+        d = xf - page_right;
+      const float k = std::clamp(d / fade, 0.0f, 1.0f);
+      std::uint8_t* px = row + std::size_t{x} * 4;
+      if (k == 0.0f) {
+        for (int c = 0; c < 3; ++c) px[c] = static_cast<std::uint8_t>(base_rgb[c]);
+        continue;
+      }
+      const float xs = xf / head.scale;
+      const float n_square = noise((xs * kSquare.x_mul) / kSquare.cell_w, square_row, kSquare.seed);
+      const float n_streak = noise((xs * kStreak.x_mul) / kStreak.cell_w, streak_row, kStreak.seed);
+      const float g = 0.45f * n_square + 0.55f * n_streak;
+      const std::int32_t offset = saturating_i32(std::round(((g - 0.5f) * 2.0f) * kGrainLevels * k));
+      for (int c = 0; c < 3; ++c)
+        px[c] = static_cast<std::uint8_t>(std::clamp<std::int64_t>(std::int64_t{base_rgb[c]} + offset, 0, 255));
+    }
+  }
+  detail::premultiply(out.pixels, head.a);
+  return out;
+}
+
+}  // namespace kivo_ui::theme::texture
