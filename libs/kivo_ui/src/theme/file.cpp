@@ -1,5 +1,11 @@
 #include "kivo_ui/theme/file.h"
 
+// g++ 12 at -O2 reports the string alternative of a moved Story variant as maybe
+// uninitialised (a known false positive of std::variant moves).
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ == 12
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 #include <map>
 #include <variant>
 
@@ -125,7 +131,11 @@ std::expected<ParsedTheme, ShapeError> read_theme(const toml::node& node) {
 }
 
 std::expected<std::optional<story::Story>, ShapeError> read_story(const toml::node& node) {
-  if (auto text = node.value<std::string>()) return story::Story{std::move(*text)};
+  if (const auto* text = node.as_string()) {
+    std::optional<story::Story> story;
+    story.emplace().value.emplace<0>(text->get());
+    return story;
+  }
   const auto* table = node.as_table();
   if (!table)
     return std::unexpected(
@@ -139,8 +149,9 @@ std::expected<std::optional<story::Story>, ShapeError> read_story(const toml::no
     if (!lang || !text) continue;
     texts[std::string(lang::code(*lang))] = text->get();
   }
-  if (texts.empty()) return std::optional<story::Story>{};
-  return story::Story{std::move(texts)};
+  std::optional<story::Story> story;
+  if (!texts.empty()) story.emplace().value.emplace<1>(std::move(texts));
+  return story;
 }
 
 std::expected<ParsedFamily, ShapeError> read_family(const toml::table& root) {

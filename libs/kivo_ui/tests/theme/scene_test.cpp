@@ -3,6 +3,7 @@
 // person to look at. Set KIVO_UPDATE_GOLDENS=1 to rewrite the golden images.
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -87,6 +88,48 @@ TEST(TextureScenes, WritePreviews) {
     const Pixmap p = s.gen(1600, 1000, 500.0f, 600.0f, 1.0f, s.canvas);
     EXPECT_TRUE(kivo_ui_test::write_png(dir / (std::string(s.name) + ".png"), p.width, p.height, p.pixels));
   }
+}
+
+}  // namespace
+}  // namespace kivo_ui::theme::texture
+
+namespace kivo_ui::theme::texture {
+namespace {
+
+paint::Point end_of(const paint::Path::Segment& s) { return s.op == paint::Path::Op::Cubic ? s.pts[2] : s.pts[0]; }
+
+TEST(TextureShapes, BuildersPlaceTheirPoints) {
+  // A petal at 180 degrees points straight down from its base.
+  const auto down = lotus::petal_path(10, 20, 3, 5, 180);
+  ASSERT_TRUE(down);
+  EXPECT_NEAR(end_of(down->segments()[1]).x, 10, 1e-4);
+  EXPECT_NEAR(end_of(down->segments()[1]).y, 25, 1e-4);
+  const auto right = lotus::petal_path(10, 20, 3, 5, 90);
+  EXPECT_NEAR(end_of(right->segments()[1]).x, 15, 1e-4);
+  EXPECT_NEAR(end_of(right->segments()[1]).y, 20, 1e-4);
+
+  // The right roof row mirrors the left one about the canvas width.
+  const auto left = old_quarter::zigzag_roof(100, -1, 50, 80, 90, 100);
+  const auto mirrored = old_quarter::zigzag_roof(100, 1, 50, 80, 90, 100);
+  ASSERT_TRUE(left && mirrored);
+  ASSERT_EQ(left->segments().size(), mirrored->segments().size());
+  for (std::size_t i = 0; i + 1 < left->segments().size(); ++i) {
+    EXPECT_FLOAT_EQ(end_of(left->segments()[i]).x, 100 - end_of(mirrored->segments()[i]).x);
+    EXPECT_FLOAT_EQ(end_of(left->segments()[i]).y, end_of(mirrored->segments()[i]).y);
+  }
+  EXPECT_FLOAT_EQ(end_of(left->segments()[6]).x, 50);  // the sixth zigzag point, five steps in
+
+  // One closed outline per island; non-finite geometry is refused.
+  const ha_long_bay::Island islands[] = {{10, 5, 20}, {40, 8, 30}};
+  const auto group = ha_long_bay::karst_group(100, islands);
+  ASSERT_TRUE(group);
+  EXPECT_EQ(std::count_if(group->segments().begin(), group->segments().end(),
+                          [](auto& s) { return s.op == paint::Path::Op::Close; }),
+            2);
+  const ha_long_bay::Island broken[] = {{std::nanf(""), 5, 20}};
+  EXPECT_FALSE(ha_long_bay::karst_group(100, broken));
+  EXPECT_FALSE(hanoi_autumn::leaf(std::numeric_limits<float>::infinity(), 0, 1));
+  EXPECT_TRUE(hanoi_autumn::tower_arch(0, 0, 0, 0));  // zero size is a valid, empty shape
 }
 
 }  // namespace

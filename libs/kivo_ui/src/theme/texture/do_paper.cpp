@@ -3,6 +3,7 @@
 // computed directly; the grain is anchored at the buffer's top-left corner.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "kivo_ui/theme/texture/texture.h"
 #include "theme/texture/common.h"
@@ -45,19 +46,45 @@ RowTerms row_terms(float v) {
   return {cell_index(fl) * kRowMul, smoothstep(std::clamp(v - fl, 0.0f, 1.0f))};
 }
 
-float noise(float u, const RowTerms& row, std::uint32_t seed) {
+// The column half of a layer's lookup, the same for every row.
+struct ColumnTerms {
+  std::uint32_t hash;  // cx * kColumnMul
+  float sx;            // eased fraction
+};
+
+ColumnTerms column_terms(float u) {
   const float fl = std::floor(u);
-  const std::uint32_t hx = cell_index(fl) * kColumnMul;
-  const float sx = smoothstep(std::clamp(u - fl, 0.0f, 1.0f));
-  const std::uint32_t w00 = hx + row.hash + seed;
-  const float c00 = unit(w00);
-  const float c10 = unit(w00 + kColumnMul);
-  const float c01 = unit(w00 + kRowMul);
-  const float c11 = unit(w00 + kColumnMul + kRowMul);
-  const float top = c00 + (c10 - c00) * sx;
-  const float bottom = c01 + (c11 - c01) * sx;
-  return top + (bottom - top) * row.sy;
+  return {cell_index(fl) * kColumnMul, smoothstep(std::clamp(u - fl, 0.0f, 1.0f))};
 }
+
+// One layer's noise along a row. Neighbouring pixels mostly share a cell, so
+// the four corner values are kept until the cell changes.
+class RowNoise {
+public:
+  RowNoise(const RowTerms& row, std::uint32_t seed) : m_row(row), m_seed(seed) {}
+
+  float at(const ColumnTerms& col) {
+    if (!m_valid || col.hash != m_hash) {
+      const std::uint32_t w00 = col.hash + m_row.hash + m_seed;
+      m_c00 = unit(w00);
+      m_c10 = unit(w00 + kColumnMul);
+      m_c01 = unit(w00 + kRowMul);
+      m_c11 = unit(w00 + kColumnMul + kRowMul);
+      m_hash = col.hash;
+      m_valid = true;
+    }
+    const float top = m_c00 + (m_c10 - m_c00) * col.sx;
+    const float bottom = m_c01 + (m_c11 - m_c01) * col.sx;
+    return top + (bottom - top) * m_row.sy;
+  }
+
+private:
+  RowTerms m_row;
+  std::uint32_t m_seed;
+  bool m_valid = false;
+  std::uint32_t m_hash = 0;
+  float m_c00 = 0, m_c10 = 0, m_c01 = 0, m_c11 = 0;
+};
 
 std::int32_t saturating_i32(float v) {
   if (std::isnan(v)) return 0;
@@ -76,10 +103,18 @@ Pixmap generate_do_paper(std::uint32_t width, std::uint32_t height, float page_l
   const float fade = std::max(140.0f * head.scale, 1.0f);
   const int base_rgb[3] = {head.r, head.g, head.b};
 
+  // Column terms depend only on x: worked out once for the whole buffer.
+  std::vector<ColumnTerms> square_cols(head.width), streak_cols(head.width);
+  for (std::uint32_t x = 0; x < head.width; ++x) {
+    const float xs = static_cast<float>(x) / head.scale;
+    square_cols[x] = column_terms((xs * kSquare.x_mul) / kSquare.cell_w);
+    streak_cols[x] = column_terms((xs * kStreak.x_mul) / kStreak.cell_w);
+  }
+
   for (std::uint32_t y = 0; y < head.height; ++y) {
     const float ys = static_cast<float>(y) / head.scale;
-    const RowTerms square_row = row_terms(ys / kSquare.cell_h);
-    const RowTerms streak_row = row_terms(ys / kStreak.cell_h);
+    RowNoise square(row_terms(ys / kSquare.cell_h), kSquare.seed);
+    RowNoise streak(row_terms(ys / kStreak.cell_h), kStreak.seed);
     std::uint8_t* row = out.pixels.data() + std::size_t{y} * head.width * 4;
     for (std::uint32_t x = 0; x < head.width; ++x) {
       const float xf = static_cast<float>(x);
@@ -94,10 +129,7 @@ Pixmap generate_do_paper(std::uint32_t width, std::uint32_t height, float page_l
         for (int c = 0; c < 3; ++c) px[c] = static_cast<std::uint8_t>(base_rgb[c]);
         continue;
       }
-      const float xs = xf / head.scale;
-      const float n_square = noise((xs * kSquare.x_mul) / kSquare.cell_w, square_row, kSquare.seed);
-      const float n_streak = noise((xs * kStreak.x_mul) / kStreak.cell_w, streak_row, kStreak.seed);
-      const float g = 0.45f * n_square + 0.55f * n_streak;
+      const float g = 0.45f * square.at(square_cols[x]) + 0.55f * streak.at(streak_cols[x]);
       const std::int32_t offset = saturating_i32(std::round(((g - 0.5f) * 2.0f) * kGrainLevels * k));
       for (int c = 0; c < 3; ++c)
         px[c] = static_cast<std::uint8_t>(std::clamp<std::int64_t>(std::int64_t{base_rgb[c]} + offset, 0, 255));

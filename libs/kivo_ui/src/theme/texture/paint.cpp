@@ -159,6 +159,13 @@ std::vector<std::uint8_t> Canvas::to_rgba() const {
       // Cairo's pixels are premultiplied 0xAARRGGBB words.
       const std::uint32_t p = src[x];
       const unsigned a = p >> 24;
+      if (a == 255) {
+        dst[x * 4 + 0] = static_cast<std::uint8_t>(p >> 16);
+        dst[x * 4 + 1] = static_cast<std::uint8_t>(p >> 8);
+        dst[x * 4 + 2] = static_cast<std::uint8_t>(p);
+        dst[x * 4 + 3] = 255;
+        continue;
+      }
       unsigned rgb[3] = {(p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF};
       for (int c = 0; c < 3; ++c) {
         if (a != 0 && a != 255) rgb[c] = std::min(255u, (rgb[c] * 255 + a / 2) / a);

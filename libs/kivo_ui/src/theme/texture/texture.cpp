@@ -107,6 +107,7 @@ Pixmap finish_scene(const Head& head, const paint::Canvas& canvas, float page_le
       else if (xf > page_right)
         d = xf - page_right;
       const float k = std::clamp(d / (xf < page_left ? fl : fr), 0.0f, 1.0f);
+      if (k == 1.0f) continue;  // full strength: (v - b) * 1 + b is v again
       std::uint8_t* px = row + std::size_t{x} * 4;
       for (int c = 0; c < 3; ++c) {
         if (k == 0.0f) {
