@@ -7,7 +7,7 @@
 #include <fmt/core.h>
 #include <unistd.h>
 
-#include "kivo_ui/theme/derive.h"
+#include "kivo_base/debug_text.h"
 #include "kivo_ui/theme/folder.h"
 #include "theme/io.h"
 
@@ -88,9 +88,10 @@ std::expected<Installed, ThemeLoadWarning> install_theme_file(std::string_view b
     return std::unexpected(unreadable(io::display(path), io::os_error_text(err)));
   }
   ::unlink(temp.c_str());
+  std::string quoted;
+  kivo::append_debug_quoted(quoted, stem_text);
   return std::unexpected(unreadable(
-      shown_folder, fmt::format("could not allocate a unique name for stem {} after {} tries",
-                                derive::toml_string(stem_text), kMaxNameTries)));
+      shown_folder, fmt::format("could not allocate a unique name for stem {} after {} tries", quoted, kMaxNameTries)));
 }
 
 }  // namespace kivo_ui::theme::install

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <system_error>
 
 namespace kivo_ui::theme::folder {
 
@@ -12,7 +13,7 @@ std::optional<std::filesystem::path> state_dir_path();
 
 /// Creates `path` and its missing parents with owner-only rights (0700); an
 /// existing folder, or anything else at the path, is accepted as it is. Folders
-/// that already exist keep their rights. The error is the operating system's text.
+/// that already exist keep their rights. On failure `ec` holds the reason.
 [[nodiscard]] bool create_private_dirs(const std::filesystem::path& path, std::error_code& ec);
 
 /// The user themes folder inside the state folder, both created when missing;

@@ -26,6 +26,30 @@ Head common_head(std::uint32_t width, std::uint32_t height, float page_left, flo
 /// round half away from zero, clamped to 0..255.
 std::uint8_t round_channel(float v);
 
+/// How far column x (its left edge) lies outside the page column; 0 inside it.
+inline float distance_from_page(float x, float page_left, float page_right) {
+  if (x < page_left) return page_left - x;
+  if (x > page_right) return x - page_right;
+  return 0.0f;
+}
+
+/// The size factor of a margin scene: sqrt((margin / 500) * (height / 1000)), at least 0.
+float size_factor(float margin, float height);
+
+/// What a vector scene draws with: the head, the canvas filled with the opaque
+/// base colour, the scale transform and the sizes in drawing units.
+struct Scene {
+  Head head;
+  paint::Canvas canvas;
+  paint::Transform t;
+  float w = 0;   // canvas width
+  float h = 0;   // canvas height
+  float lm = 0;  // left margin
+  float rm = 0;  // right margin
+
+  Scene(std::uint32_t width, std::uint32_t height, float page_left, float page_width, float scale, Color base);
+};
+
 /// The canvas pixels faded towards the base from the page edges and premultiplied.
 Pixmap finish_scene(const Head& head, const paint::Canvas& canvas, float page_left, float page_width);
 

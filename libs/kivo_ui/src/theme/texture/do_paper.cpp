@@ -35,35 +35,25 @@ std::uint32_t cell_index(float f) {
 
 float smoothstep(float t) { return t * t * (3.0f - 2.0f * t); }
 
-// The row half of a layer's lookup, shared by every pixel of a row.
-struct RowTerms {
-  std::uint32_t hash;  // cy * kRowMul
-  float sy;            // eased fraction
+// One axis of a layer's lookup: the hashed cell index and the eased fraction.
+// The row half is shared by every pixel of a row, the column half by every row.
+struct AxisTerms {
+  std::uint32_t hash;  // cell index times the axis multiplier
+  float eased;         // smoothstep of the fraction within the cell
 };
 
-RowTerms row_terms(float v) {
+AxisTerms axis_terms(float v, std::uint32_t multiplier) {
   const float fl = std::floor(v);
-  return {cell_index(fl) * kRowMul, smoothstep(std::clamp(v - fl, 0.0f, 1.0f))};
-}
-
-// The column half of a layer's lookup, the same for every row.
-struct ColumnTerms {
-  std::uint32_t hash;  // cx * kColumnMul
-  float sx;            // eased fraction
-};
-
-ColumnTerms column_terms(float u) {
-  const float fl = std::floor(u);
-  return {cell_index(fl) * kColumnMul, smoothstep(std::clamp(u - fl, 0.0f, 1.0f))};
+  return {cell_index(fl) * multiplier, smoothstep(std::clamp(v - fl, 0.0f, 1.0f))};
 }
 
 // One layer's noise along a row. Neighbouring pixels mostly share a cell, so
 // the four corner values are kept until the cell changes.
 class RowNoise {
 public:
-  RowNoise(const RowTerms& row, std::uint32_t seed) : m_row(row), m_seed(seed) {}
+  RowNoise(const AxisTerms& row, std::uint32_t seed) : m_row(row), m_seed(seed) {}
 
-  float at(const ColumnTerms& col) {
+  float at(const AxisTerms& col) {
     if (!m_valid || col.hash != m_hash) {
       const std::uint32_t w00 = col.hash + m_row.hash + m_seed;
       m_c00 = unit(w00);
@@ -73,13 +63,13 @@ public:
       m_hash = col.hash;
       m_valid = true;
     }
-    const float top = m_c00 + (m_c10 - m_c00) * col.sx;
-    const float bottom = m_c01 + (m_c11 - m_c01) * col.sx;
-    return top + (bottom - top) * m_row.sy;
+    const float top = m_c00 + (m_c10 - m_c00) * col.eased;
+    const float bottom = m_c01 + (m_c11 - m_c01) * col.eased;
+    return top + (bottom - top) * m_row.eased;
   }
 
 private:
-  RowTerms m_row;
+  AxisTerms m_row;
   std::uint32_t m_seed;
   bool m_valid = false;
   std::uint32_t m_hash = 0;
@@ -104,26 +94,21 @@ Pixmap generate_do_paper(std::uint32_t width, std::uint32_t height, float page_l
   const int base_rgb[3] = {head.r, head.g, head.b};
 
   // Column terms depend only on x: worked out once for the whole buffer.
-  std::vector<ColumnTerms> square_cols(head.width), streak_cols(head.width);
+  std::vector<AxisTerms> square_cols(head.width), streak_cols(head.width);
   for (std::uint32_t x = 0; x < head.width; ++x) {
     const float xs = static_cast<float>(x) / head.scale;
-    square_cols[x] = column_terms((xs * kSquare.x_mul) / kSquare.cell_w);
-    streak_cols[x] = column_terms((xs * kStreak.x_mul) / kStreak.cell_w);
+    square_cols[x] = axis_terms((xs * kSquare.x_mul) / kSquare.cell_w, kColumnMul);
+    streak_cols[x] = axis_terms((xs * kStreak.x_mul) / kStreak.cell_w, kColumnMul);
   }
 
   for (std::uint32_t y = 0; y < head.height; ++y) {
     const float ys = static_cast<float>(y) / head.scale;
-    RowNoise square(row_terms(ys / kSquare.cell_h), kSquare.seed);
-    RowNoise streak(row_terms(ys / kStreak.cell_h), kStreak.seed);
+    RowNoise square(axis_terms(ys / kSquare.cell_h, kRowMul), kSquare.seed);
+    RowNoise streak(axis_terms(ys / kStreak.cell_h, kRowMul), kStreak.seed);
     std::uint8_t* row = out.pixels.data() + std::size_t{y} * head.width * 4;
     for (std::uint32_t x = 0; x < head.width; ++x) {
       const float xf = static_cast<float>(x);
-      float d = 0.0f;
-      if (xf < page_left)
-        d = page_left - xf;
-      else if (xf > page_right)
-        d = xf - page_right;
-      const float k = std::clamp(d / fade, 0.0f, 1.0f);
+      const float k = std::clamp(detail::distance_from_page(xf, page_left, page_right) / fade, 0.0f, 1.0f);
       std::uint8_t* px = row + std::size_t{x} * 4;
       if (k == 0.0f) {
         for (int c = 0; c < 3; ++c) px[c] = static_cast<std::uint8_t>(base_rgb[c]);

@@ -46,14 +46,13 @@ std::optional<paint::Path> karst_group(float b, std::span<const Island> islands)
 }
 
 Pixmap generate(std::uint32_t width, std::uint32_t height, float page_left, float page_width, float scale, Color base) {
-  const detail::Head head = detail::common_head(width, height, page_left, page_width, scale, base);
-  paint::Canvas canvas(head.width, head.height);
-  canvas.fill_all(base);
-  const auto t = paint::Transform::scale(head.scale, head.scale);
-  const float W = static_cast<float>(head.width) / head.scale;
-  const float H = static_cast<float>(head.height) / head.scale;
-  const float LM = head.left_margin / head.scale;
-  const float RM = head.right_margin / head.scale;
+  detail::Scene scene(width, height, page_left, page_width, scale, base);
+  paint::Canvas& canvas = scene.canvas;
+  const paint::Transform t = scene.t;
+  const float W = scene.w;
+  const float H = scene.h;
+  const float LM = scene.lm;
+  const float RM = scene.rm;
   const float water_y = 0.86f * H;
 
   const Color water = tone(base, -23, -13, -15);
@@ -65,10 +64,10 @@ Pixmap generate(std::uint32_t width, std::uint32_t height, float page_left, floa
 
   paint::fill_rect(canvas, t, water_y, W, H - water_y, water);
 
-  const float sl = std::sqrt(std::max((LM / 500.0f) * (H / 1000.0f), 0.0f));
+  const float sl = detail::size_factor(LM, H);
   draw_group(canvas, t, kLeftFar, true, LM, W, water_y, sl, far);
   draw_group(canvas, t, kLeftNear, true, LM, W, water_y, sl, near);
-  const float sr = std::sqrt(std::max((RM / 500.0f) * (H / 1000.0f), 0.0f));
+  const float sr = detail::size_factor(RM, H);
   draw_group(canvas, t, kRightFar, false, RM, W, water_y, sr, far);
   draw_group(canvas, t, kRightNear, false, RM, W, water_y, sr, near);
 
@@ -100,7 +99,7 @@ Pixmap generate(std::uint32_t width, std::uint32_t height, float page_left, floa
     bird.move_to(x, y).quad_to(x + 0.5f * a, y - 0.6f * a, x + a, y);
     canvas.stroke_path(bird, sail, bird_stroke, t);
   }
-  return detail::finish_scene(head, canvas, page_left, page_width);
+  return detail::finish_scene(scene.head, canvas, page_left, page_width);
 }
 
 }  // namespace kivo_ui::theme::texture::ha_long_bay

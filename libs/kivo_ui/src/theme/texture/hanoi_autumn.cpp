@@ -36,16 +36,15 @@ std::optional<paint::Path> leaf(float cx, float cy, float r) {
 }
 
 Pixmap generate(std::uint32_t width, std::uint32_t height, float page_left, float page_width, float scale, Color base) {
-  const detail::Head head = detail::common_head(width, height, page_left, page_width, scale, base);
-  paint::Canvas canvas(head.width, head.height);
-  canvas.fill_all(base);
-  const auto t = paint::Transform::scale(head.scale, head.scale);
-  const float w = static_cast<float>(head.width) / head.scale;
-  const float h = static_cast<float>(head.height) / head.scale;
-  const float lm = head.left_margin / head.scale;
-  const float rm = head.right_margin / head.scale;
-  const float kl = std::sqrt(std::max((lm / 500.0f) * (h / 1000.0f), 0.0f));
-  const float kr = std::sqrt(std::max((rm / 500.0f) * (h / 1000.0f), 0.0f));
+  detail::Scene scene(width, height, page_left, page_width, scale, base);
+  paint::Canvas& canvas = scene.canvas;
+  const paint::Transform t = scene.t;
+  const float w = scene.w;
+  const float h = scene.h;
+  const float lm = scene.lm;
+  const float rm = scene.rm;
+  const float kl = detail::size_factor(lm, h);
+  const float kr = detail::size_factor(rm, h);
   const float T = 96.0f * kl;
   const float g = 0.82f * h;
 
@@ -120,7 +119,7 @@ Pixmap generate(std::uint32_t width, std::uint32_t height, float page_left, floa
     const float y = (uy * 0.85f) * h + 0.1f * h;
     if (auto l = leaf(x, y, 0.014f * std::max(M, 1.0f))) canvas.fill_path(*l, i % 2 == 0 ? leaf2 : leaf1, t);
   }
-  return detail::finish_scene(head, canvas, page_left, page_width);
+  return detail::finish_scene(scene.head, canvas, page_left, page_width);
 }
 
 }  // namespace kivo_ui::theme::texture::hanoi_autumn

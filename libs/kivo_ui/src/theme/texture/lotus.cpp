@@ -22,16 +22,15 @@ std::optional<paint::Path> petal_path(float x, float y, float c, float e, float 
 }
 
 Pixmap generate(std::uint32_t width, std::uint32_t height, float page_left, float page_width, float scale, Color base) {
-  const detail::Head head = detail::common_head(width, height, page_left, page_width, scale, base);
-  paint::Canvas canvas(head.width, head.height);
-  canvas.fill_all(base);
-  const auto t = paint::Transform::scale(head.scale, head.scale);
-  const float w = static_cast<float>(head.width) / head.scale;
-  const float h = static_cast<float>(head.height) / head.scale;
-  const float lm = head.left_margin / head.scale;
-  const float rm = head.right_margin / head.scale;
-  const float kl = std::sqrt(std::max((lm / 500.0f) * (h / 1000.0f), 0.0f));
-  const float kr = std::sqrt(std::max((rm / 500.0f) * (h / 1000.0f), 0.0f));
+  detail::Scene scene(width, height, page_left, page_width, scale, base);
+  paint::Canvas& canvas = scene.canvas;
+  const paint::Transform t = scene.t;
+  const float w = scene.w;
+  const float h = scene.h;
+  const float lm = scene.lm;
+  const float rm = scene.rm;
+  const float kl = detail::size_factor(lm, h);
+  const float kr = detail::size_factor(rm, h);
   const float fx = 0.1f * lm, fy = 0.62f * h;
 
   const Color pad1 = tone(base, -30, -25, -34);
@@ -73,7 +72,7 @@ Pixmap generate(std::uint32_t width, std::uint32_t height, float page_left, floa
   stem(bx, 0.55f * h, 0.86f * h, rm);
   circle(w + 0.08f * rm, 0.82f * h, std::max(130.0f * kr, 0.5f), pad1);
   circle(w + 0.04f * rm, 0.92f * h, std::max(200.0f * kr, 0.5f), pad2);
-  return detail::finish_scene(head, canvas, page_left, page_width);
+  return detail::finish_scene(scene.head, canvas, page_left, page_width);
 }
 
 }  // namespace kivo_ui::theme::texture::lotus

@@ -20,12 +20,11 @@ std::optional<paint::Path> zigzag_roof(float canvas_width, float side, float ban
 }
 
 Pixmap generate(std::uint32_t width, std::uint32_t height, float page_left, float page_width, float scale, Color base) {
-  const detail::Head head = detail::common_head(width, height, page_left, page_width, scale, base);
-  paint::Canvas canvas(head.width, head.height);
-  canvas.fill_all(base);
-  const auto t = paint::Transform::scale(head.scale, head.scale);
-  const float w = static_cast<float>(head.width) / head.scale;
-  const float h = static_cast<float>(head.height) / head.scale;
+  detail::Scene scene(width, height, page_left, page_width, scale, base);
+  paint::Canvas& canvas = scene.canvas;
+  const paint::Transform t = scene.t;
+  const float w = scene.w;
+  const float h = scene.h;
 
   const Color rear = tone(base, -21, -28, -44);
   const Color front = tone(base, -81, -103, -96);
@@ -34,7 +33,7 @@ Pixmap generate(std::uint32_t width, std::uint32_t height, float page_left, floa
   const Color body = tone(base, 22, -31, -58);
 
   for (const float side : {-1.0f, 1.0f}) {
-    const float m = (side < 0.0f ? head.left_margin : head.right_margin) / head.scale;
+    const float m = side < 0.0f ? scene.lm : scene.rm;
     auto X = [&](float f) { return side < 0.0f ? f * m : w - f * m; };
 
     if (auto roof = zigzag_roof(w, side, m, 0.8f * h, 0.9f * h, h)) canvas.fill_path(*roof, rear, t);
@@ -44,7 +43,7 @@ Pixmap generate(std::uint32_t width, std::uint32_t height, float page_left, floa
     wire_path.move_to(X(0.03f), 0.56f * h).quad_to((X(0.03f) + X(0.26f)) * 0.5f, 0.64f * h, X(0.26f), 0.56f * h);
     canvas.stroke_path(wire_path, wire, {std::max(0.004f * std::max(m, 1.0f), 0.5f), paint::LineCap::Butt}, t);
 
-    const float k = std::sqrt(std::max((m / 500.0f) * (h / 1000.0f), 0.0f));
+    const float k = detail::size_factor(m, h);
     for (int j = 0; j < 3; ++j) {
       const float f = 0.06f + 0.09f * static_cast<float>(j);
       const float x = X(f);
@@ -74,7 +73,7 @@ Pixmap generate(std::uint32_t width, std::uint32_t height, float page_left, floa
       canvas.fill_path(body_path, body, t);
     }
   }
-  return detail::finish_scene(head, canvas, page_left, page_width);
+  return detail::finish_scene(scene.head, canvas, page_left, page_width);
 }
 
 }  // namespace kivo_ui::theme::texture::old_quarter

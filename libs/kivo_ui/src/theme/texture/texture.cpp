@@ -84,6 +84,21 @@ Head common_head(std::uint32_t width, std::uint32_t height, float page_left, flo
   return h;
 }
 
+float size_factor(float margin, float height) {
+  return std::sqrt(std::max((margin / 500.0f) * (height / 1000.0f), 0.0f));
+}
+
+Scene::Scene(std::uint32_t width, std::uint32_t height, float page_left, float page_width, float scale, Color base)
+    : head(common_head(width, height, page_left, page_width, scale, base)),
+      canvas(head.width, head.height),
+      t(paint::Transform::scale(head.scale, head.scale)),
+      w(static_cast<float>(head.width) / head.scale),
+      h(static_cast<float>(head.height) / head.scale),
+      lm(head.left_margin / head.scale),
+      rm(head.right_margin / head.scale) {
+  canvas.fill_all(base);
+}
+
 void premultiply(std::vector<std::uint8_t>& rgba, std::uint8_t a) {
   for (std::size_t i = 0; i < rgba.size(); i += 4) {
     for (std::size_t c = 0; c < 3; ++c) rgba[i + c] = static_cast<std::uint8_t>((rgba[i + c] * unsigned{a} + 127) / 255);
@@ -101,11 +116,7 @@ Pixmap finish_scene(const Head& head, const paint::Canvas& canvas, float page_le
     std::uint8_t* row = out.pixels.data() + std::size_t{y} * head.width * 4;
     for (std::uint32_t x = 0; x < head.width; ++x) {
       const float xf = static_cast<float>(x);
-      float d = 0.0f;
-      if (xf < page_left)
-        d = page_left - xf;
-      else if (xf > page_right)
-        d = xf - page_right;
+      const float d = distance_from_page(xf, page_left, page_right);
       const float k = std::clamp(d / (xf < page_left ? fl : fr), 0.0f, 1.0f);
       if (k == 1.0f) continue;  // full strength: (v - b) * 1 + b is v again
       std::uint8_t* px = row + std::size_t{x} * 4;
