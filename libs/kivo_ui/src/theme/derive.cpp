@@ -6,7 +6,6 @@
 #include <limits>
 #include <optional>
 
-#include <fcntl.h>
 #include <fmt/core.h>
 #include <unistd.h>
 
@@ -202,11 +201,11 @@ DerivedFamily derive_family_with_notes(Color seed, std::string_view name) {
         const Theme& def = default_theme(one.appearance);
         set[token::index(one.background)] = def.color(one.background);
         set[token::index(one.foreground)] = def.color(one.foreground);
-        out.notes.push_back({DeriveNote::Kind::PairReverted, one.appearance, one.background, one.foreground});
+        out.notes.push_back(DeriveNote::pair_reverted(one.appearance, one.background, one.foreground));
       }
     }
     if (round == kFallbackRounds) {
-      out.notes.push_back({DeriveNote::Kind::FamilyReset, Appearance::Light, ColorTok{}, ColorTok{}});
+      out.notes.push_back(DeriveNote::family_reset());
       light = pair::defaults().light.colors;
       dark = pair::defaults().dark.colors;
     }
@@ -283,25 +282,16 @@ std::string to_toml(std::string_view name, const ColorSet& light, const ColorSet
 
 std::expected<void, std::string> write_theme_file(const std::filesystem::path& path, std::string_view text) {
   const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-  const std::string base = path.filename().string();
-  // A fresh name beside the target, created exclusively so nothing is clobbered.
-  for (unsigned n = 0; n < 100; ++n) {
-    const auto temp = folder / fmt::format(".{}.{}-{}.tmp", base, ::getpid(), n);
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) {
-      if (errno == EEXIST) continue;
-      return std::unexpected(io::os_error_text(errno));
-    }
-    auto failed = io::write_all_and_sync(fd, text);
-    if (::close(fd) != 0 && !failed) failed = io::os_error_text(errno);
-    if (!failed && ::rename(temp.c_str(), path.c_str()) != 0) failed = io::os_error_text(errno);
-    if (failed) {
-      ::unlink(temp.c_str());
-      return std::unexpected(*failed);
-    }
-    return {};
+  auto temp = io::create_temp_file(folder, path.filename().string());
+  if (!temp) return std::unexpected(temp.error());
+  auto failed = io::write_all_and_sync(temp->fd, text);
+  if (::close(temp->fd) != 0 && !failed) failed = io::os_error_text(errno);
+  if (!failed && ::rename(temp->path.c_str(), path.c_str()) != 0) failed = io::os_error_text(errno);
+  if (failed) {
+    ::unlink(temp->path.c_str());
+    return std::unexpected(*failed);
   }
-  return std::unexpected(std::string("could not create a temporary file beside the target"));
+  return {};
 }
 
 }  // namespace kivo_ui::theme::derive

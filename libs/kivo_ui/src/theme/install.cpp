@@ -61,11 +61,11 @@ std::expected<Installed, ThemeLoadWarning> install_theme_file(std::string_view b
 
   // The bytes go to a temporary file first, written and flushed; only a complete
   // file is then moved to its name, and never over anything that is there.
-  const auto temp = folder / fmt::format(".install-{}-{}.tmp", ::getpid(), stem_text);
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) return std::unexpected(unreadable(io::display(temp), io::os_error_text(errno)));
-  auto failed = io::write_all_and_sync(fd, bytes);
-  if (::close(fd) != 0 && !failed) failed = io::os_error_text(errno);
+  auto made = io::create_temp_file(folder, "install");
+  if (!made) return std::unexpected(unreadable(shown_folder, made.error()));
+  const std::filesystem::path temp = made->path;
+  auto failed = io::write_all_and_sync(made->fd, bytes);
+  if (::close(made->fd) != 0 && !failed) failed = io::os_error_text(errno);
   if (failed) {
     ::unlink(temp.c_str());
     return std::unexpected(unreadable(io::display(temp), *failed));

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include <fmt/core.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "kivo_base/utf8.h"
@@ -44,6 +45,16 @@ std::string stem_of(const std::filesystem::path& path) {
   const auto dot = name.rfind('.');
   if (dot == std::string::npos || dot == 0) return name;
   return name.substr(0, dot);
+}
+
+std::expected<TempFile, std::string> create_temp_file(const std::filesystem::path& folder, std::string_view prefix) {
+  for (unsigned n = 0; n < 1000; ++n) {
+    auto path = folder / fmt::format(".{}.{}-{}.tmp", prefix, ::getpid(), n);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd >= 0) return TempFile{fd, std::move(path)};
+    if (errno != EEXIST) return std::unexpected(os_error_text(errno));
+  }
+  return std::unexpected(std::string("could not create a temporary file"));
 }
 
 std::optional<std::string> write_all_and_sync(int fd, std::string_view bytes) {

@@ -1,6 +1,7 @@
 // File and text helpers shared by the theme loaders and writers.
 #pragma once
 
+#include <expected>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -23,6 +24,15 @@ std::string display(const std::filesystem::path& path);
 std::optional<std::string> extension_of(const std::filesystem::path& path);
 /// The file name without that extension (the whole name when there is none).
 std::string stem_of(const std::filesystem::path& path);
+
+/// A new, empty file beside others in `folder`, made exclusively (mode 0600) under
+/// a hidden temporary name starting with `prefix`; a name taken by a leftover of an
+/// earlier run is skipped. The error is the operating system's text.
+struct TempFile {
+  int fd = -1;
+  std::filesystem::path path;
+};
+std::expected<TempFile, std::string> create_temp_file(const std::filesystem::path& folder, std::string_view prefix);
 
 /// Writes all of `bytes` to `fd`, retrying interrupted writes, then flushes it to
 /// the disk. The error text names what failed.

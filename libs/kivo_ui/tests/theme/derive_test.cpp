@@ -36,7 +36,7 @@ TEST(Derive, EverySeedGivesAFamilyThatReadsBackCleanly) {
     const auto violations = contrast::contrast_violations(loaded.pair.light, loaded.pair.dark);
     EXPECT_TRUE(violations.empty() || !fam.notes.empty());
 
-    const bool reset = !fam.notes.empty() && fam.notes.back().kind == DeriveNote::Kind::FamilyReset;
+    const bool reset = !fam.notes.empty() && fam.notes.back().kind() == DeriveNote::Kind::FamilyReset;
     if (!reset) {
       EXPECT_EQ(loaded.pair.light.color(ColorTok::Accent), seed | 0xFF000000u);
     }

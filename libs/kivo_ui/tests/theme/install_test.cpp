@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "kivo_ui/theme/folder.h"
 #include "support/temp_dir.h"
@@ -42,6 +43,15 @@ TEST(InstallThemeFile, TwiceGivesANewNameAndKeepsTheFirst) {
   EXPECT_EQ(st.st_mode & 0777, 0700u);
   ASSERT_EQ(::stat(folder.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+TEST(InstallThemeFile, LeftoverTemporaryFilesAreStepppedOver) {
+  TempDir dir;
+  dir.write(".install." + std::to_string(::getpid()) + "-0.tmp", "left by a crash");
+  auto r = install_theme_file("name = \"x\"\n", "mine", dir.path());
+  ASSERT_TRUE(r) << r.error().detail();
+  EXPECT_EQ(read_file(r->path), "name = \"x\"\n");
+  EXPECT_EQ(file_count(dir.path()), 2);
 }
 
 TEST(InstallThemeFile, RefusesWithoutWriting) {

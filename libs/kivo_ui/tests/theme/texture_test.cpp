@@ -133,6 +133,27 @@ TEST(TextureFramework, ContractOfEveryGenerator) {
   }
 }
 
+TEST(TextureFramework, ExtremeArgumentsStillGiveAPixmap) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::nanf("");
+  struct Case {
+    float page_left, page_width, scale;
+  } cases[] = {
+      {60, 40, 1e-40f},  // subnormal scale: units become infinite and shapes are refused
+      {1e30f, 10, 1},    {-1e30f, 1e30f, 1}, {nan, 40, 1},  {60, nan, 1},
+      {inf, 40, 1},      {-inf, inf, 1},     {60, 40, 1e30f}, {60, -500, 1},
+  };
+  for (const auto& n : kAll) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << n.name << " " << c.page_left << " " << c.page_width << " " << c.scale);
+      const Pixmap p = n.gen(64, 48, c.page_left, c.page_width, c.scale, kBase);
+      EXPECT_EQ(p.width, 64u);
+      EXPECT_EQ(p.height, 48u);
+      EXPECT_EQ(p.pixels.size(), 64u * 48 * 4);
+    }
+  }
+}
+
 TEST(DoPaper, GrainStaysWithinSevenLevels) {
   // The page sits far to the right: every pixel is at full strength (k = 1).
   for (Color base : {kBase, rgba(0, 0, 0), rgba(255, 255, 255), rgba(3, 128, 252)}) {

@@ -21,19 +21,28 @@ namespace kivo_ui::theme::derive {
 
 using ColorSet = std::array<Color, token::kTokenCount>;
 
-/// What stayed unrepaired, in three bytes.
+/// What stayed unrepaired, in three bytes: (appearance, background, foreground)
+/// for a pair set back to the default colours, or (2, 0, 0) when the whole family
+/// was reset to the default themes.
 struct DeriveNote {
-  enum class Kind : std::uint8_t {
-    PairReverted,  // this pair of this appearance was set back to the default colours
-    FamilyReset,   // both themes were replaced by the default themes
-  };
-  Kind kind = Kind::PairReverted;
-  Appearance appearance{};  // PairReverted only
+  enum class Kind : std::uint8_t { PairReverted, FamilyReset };
+
+  std::uint8_t code = 0;  // the Appearance byte of a reverted pair, or 2
   ColorTok background{};
   ColorTok foreground{};
 
+  static constexpr DeriveNote pair_reverted(Appearance a, ColorTok bg, ColorTok fg) {
+    return {static_cast<std::uint8_t>(a), bg, fg};
+  }
+  static constexpr DeriveNote family_reset() { return {2, ColorTok{}, ColorTok{}}; }
+
+  Kind kind() const { return code == 2 ? Kind::FamilyReset : Kind::PairReverted; }
+  /// Meaningful for a reverted pair only.
+  Appearance appearance() const { return static_cast<Appearance>(code); }
+
   friend bool operator==(const DeriveNote&, const DeriveNote&) = default;
 };
+static_assert(sizeof(DeriveNote) == 3);
 
 struct DerivedFamily {
   std::string text;  // the family file text

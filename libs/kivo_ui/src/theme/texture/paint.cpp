@@ -152,6 +152,7 @@ std::vector<std::uint8_t> Canvas::to_rgba() const {
   const unsigned char* data = cairo_image_surface_get_data(m_impl->surface);
   const int stride = cairo_image_surface_get_stride(m_impl->surface);
   std::vector<std::uint8_t> out(std::size_t{m_width} * m_height * 4);
+  if (!data) return out;  // the surface could not be made (out of memory): nothing drawn
   for (std::uint32_t y = 0; y < m_height; ++y) {
     const auto* src = reinterpret_cast<const std::uint32_t*>(data + std::size_t(y) * stride);
     std::uint8_t* dst = out.data() + std::size_t{y} * m_width * 4;
