@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "kivo_ui/theme/derive.h"
+#include "kivo_ui/theme/install.h"
 #include "support/temp_dir.h"
 
 namespace kivo_ui::theme::registry {
@@ -130,6 +132,23 @@ TEST(ThemeRegistry, AtMost512UserFamiliesAndBrokenFilesDoNotCount) {
   EXPECT_GE(capped, 1);
   EXPECT_EQ(broken, 1);
   EXPECT_EQ(reg.warnings.size(), 2u);
+}
+
+TEST(ThemeRegistry, FindsInstalledAndDerivedFamilies) {
+  TempDir dir;
+  const auto folder = dir.path() / "themes";
+  const auto derived = derive::derive_family_with_notes(0xFF2F9E44u, derive::mix_theme_name(0xFF2F9E44u));
+  auto installed = install::install_theme_file(derived.text, "mix", folder);
+  ASSERT_TRUE(installed);
+  ASSERT_TRUE(derive::write_theme_file(folder / "cli.toml", derived.text));
+  const auto reg = scan(folder);
+  EXPECT_TRUE(reg.warnings.empty());
+  EXPECT_EQ(user_ids(reg), (std::vector<std::string>{"cli", "mix"}));
+  const auto& entry = reg.entries.back();
+  EXPECT_EQ(entry.source, installed->path);
+  EXPECT_EQ(entry.name, installed->name);
+  EXPECT_EQ(entry.name, "Xanh Ngọc");
+  EXPECT_EQ(entry.pair.light.color(ColorTok::Accent), 0xFF2F9E44u);
 }
 
 }  // namespace
