@@ -51,7 +51,7 @@ struct Scene {
 };
 
 /// The canvas pixels faded towards the base from the page edges and premultiplied.
-Pixmap finish_scene(const Head& head, const paint::Canvas& canvas, float page_left, float page_width);
+Pixmap finish_scene(const Head& head, paint::Canvas& canvas, float page_left, float page_width);
 
 /// Every pixel premultiplied with the base alpha.
 void premultiply(std::vector<std::uint8_t>& rgba, std::uint8_t a);

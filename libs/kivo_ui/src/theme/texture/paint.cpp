@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include <cairo.h>
@@ -112,8 +113,11 @@ struct Canvas::Impl {
 };
 
 Canvas::Canvas(std::uint32_t width, std::uint32_t height)
-    : m_width(width), m_height(height), m_impl(std::make_unique<Impl>()) {
-  m_impl->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(width), static_cast<int>(height));
+    : m_width(width), m_height(height), m_pixels(std::size_t{width} * height * 4), m_impl(std::make_unique<Impl>()) {
+  // The surface draws straight into our buffer, so the finished picture is
+  // converted in place instead of being copied out.
+  m_impl->surface = cairo_image_surface_create_for_data(m_pixels.data(), CAIRO_FORMAT_ARGB32, static_cast<int>(width),
+                                                        static_cast<int>(height), static_cast<int>(width * 4));
   m_impl->cr = cairo_create(m_impl->surface);
   cairo_set_antialias(m_impl->cr, CAIRO_ANTIALIAS_DEFAULT);
   cairo_set_fill_rule(m_impl->cr, CAIRO_FILL_RULE_WINDING);
@@ -147,35 +151,43 @@ void Canvas::stroke_path(const Path& path, Color c, const Stroke& stroke, Transf
   cairo_stroke(m_impl->cr);
 }
 
+namespace {
+
+// Cairo's pixels are premultiplied native-endian 0xAARRGGBB words; each becomes
+// red, green, blue, alpha bytes with the alpha divided out. Safe in place.
+void argb_words_to_rgba(const std::uint8_t* src, std::uint8_t* dst, std::size_t pixels) {
+  for (std::size_t i = 0; i < pixels; ++i) {
+    std::uint32_t p;
+    std::memcpy(&p, src + i * 4, 4);
+    const unsigned a = p >> 24;
+    unsigned rgb[3] = {(p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF};
+    if (a != 255 && a != 0)
+      for (auto& v : rgb) v = std::min(255u, (v * 255 + a / 2) / a);
+    dst[i * 4 + 0] = static_cast<std::uint8_t>(rgb[0]);
+    dst[i * 4 + 1] = static_cast<std::uint8_t>(rgb[1]);
+    dst[i * 4 + 2] = static_cast<std::uint8_t>(rgb[2]);
+    dst[i * 4 + 3] = static_cast<std::uint8_t>(a);
+  }
+}
+
+}  // namespace
+
 std::vector<std::uint8_t> Canvas::to_rgba() const {
   cairo_surface_flush(m_impl->surface);
-  const unsigned char* data = cairo_image_surface_get_data(m_impl->surface);
-  const int stride = cairo_image_surface_get_stride(m_impl->surface);
-  std::vector<std::uint8_t> out(std::size_t{m_width} * m_height * 4);
-  if (!data) return out;  // the surface could not be made (out of memory): nothing drawn
-  for (std::uint32_t y = 0; y < m_height; ++y) {
-    const auto* src = reinterpret_cast<const std::uint32_t*>(data + std::size_t(y) * stride);
-    std::uint8_t* dst = out.data() + std::size_t{y} * m_width * 4;
-    for (std::uint32_t x = 0; x < m_width; ++x) {
-      // Cairo's pixels are premultiplied 0xAARRGGBB words.
-      const std::uint32_t p = src[x];
-      const unsigned a = p >> 24;
-      if (a == 255) {
-        dst[x * 4 + 0] = static_cast<std::uint8_t>(p >> 16);
-        dst[x * 4 + 1] = static_cast<std::uint8_t>(p >> 8);
-        dst[x * 4 + 2] = static_cast<std::uint8_t>(p);
-        dst[x * 4 + 3] = 255;
-        continue;
-      }
-      unsigned rgb[3] = {(p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF};
-      for (int c = 0; c < 3; ++c) {
-        if (a != 0 && a != 255) rgb[c] = std::min(255u, (rgb[c] * 255 + a / 2) / a);
-        dst[x * 4 + c] = static_cast<std::uint8_t>(rgb[c]);
-      }
-      dst[x * 4 + 3] = static_cast<std::uint8_t>(a);
-    }
-  }
+  std::vector<std::uint8_t> out(m_pixels.size());
+  argb_words_to_rgba(m_pixels.data(), out.data(), m_pixels.size() / 4);
   return out;
+}
+
+std::vector<std::uint8_t> Canvas::release_rgba() {
+  cairo_surface_flush(m_impl->surface);
+  m_impl.reset();  // the surface must not outlive the memory it draws into
+  argb_words_to_rgba(m_pixels.data(), m_pixels.data(), m_pixels.size() / 4);
+  m_width = m_height = 0;
+  m_impl = std::make_unique<Impl>();
+  m_impl->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 0, 0);
+  m_impl->cr = cairo_create(m_impl->surface);
+  return std::move(m_pixels);
 }
 
 void fill_rect(Canvas& canvas, Transform t, float top, float width, float height, Color c) {

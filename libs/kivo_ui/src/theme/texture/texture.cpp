@@ -106,8 +106,8 @@ void premultiply(std::vector<std::uint8_t>& rgba, std::uint8_t a) {
   }
 }
 
-Pixmap finish_scene(const Head& head, const paint::Canvas& canvas, float page_left, float page_width) {
-  Pixmap out{head.width, head.height, canvas.to_rgba()};
+Pixmap finish_scene(const Head& head, paint::Canvas& canvas, float page_left, float page_width) {
+  Pixmap out{head.width, head.height, canvas.release_rgba()};
   const float page_right = page_left + page_width;
   const float fl = std::max(std::min(0.4f * head.left_margin, 140.0f * head.scale), 1.0f);
   const float fr = std::max(std::min(0.4f * head.right_margin, 140.0f * head.scale), 1.0f);

@@ -83,11 +83,15 @@ public:
 
   /// The pixels as red, green, blue, alpha bytes, not premultiplied.
   std::vector<std::uint8_t> to_rgba() const;
+  /// The same, converted in the canvas's own buffer and handed over without a
+  /// copy; the canvas is empty (0 x 0) afterwards.
+  std::vector<std::uint8_t> release_rgba();
 
 private:
   struct Impl;
   std::uint32_t m_width;
   std::uint32_t m_height;
+  std::vector<std::uint8_t> m_pixels;  // the drawing surface's memory, 4 bytes a pixel
   std::unique_ptr<Impl> m_impl;
 };
 
