@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "kivo_ui/theme/texture/paint.h"
@@ -49,6 +50,12 @@ struct Scene {
 
   Scene(std::uint32_t width, std::uint32_t height, float page_left, float page_width, float scale, Color base);
 };
+
+/// The path when the rasteriser can draw it (every coordinate finite), else none.
+inline std::optional<paint::Path> if_valid(paint::Path p) {
+  if (!p.valid()) return std::nullopt;
+  return p;
+}
 
 /// The canvas pixels faded towards the base from the page edges and premultiplied.
 Pixmap finish_scene(const Head& head, paint::Canvas& canvas, float page_left, float page_width);

@@ -41,18 +41,12 @@ std::optional<paint::Path> karst_group(float b, std::span<const Island> islands)
     p.cubic_to(cx + 0.75f * hw, b - 0.45f * ht, cx + 0.9f * hw, b - 0.2f * ht, cx + hw, b);
     p.close();
   }
-  if (!p.valid()) return std::nullopt;
-  return p;
+  return detail::if_valid(std::move(p));
 }
 
 Pixmap generate(std::uint32_t width, std::uint32_t height, float page_left, float page_width, float scale, Color base) {
   detail::Scene scene(width, height, page_left, page_width, scale, base);
-  paint::Canvas& canvas = scene.canvas;
-  const paint::Transform t = scene.t;
-  const float W = scene.w;
-  const float H = scene.h;
-  const float LM = scene.lm;
-  const float RM = scene.rm;
+  auto& [head, canvas, t, W, H, LM, RM] = scene;
   const float water_y = 0.86f * H;
 
   const Color water = tone(base, -23, -13, -15);
@@ -99,7 +93,7 @@ Pixmap generate(std::uint32_t width, std::uint32_t height, float page_left, floa
     bird.move_to(x, y).quad_to(x + 0.5f * a, y - 0.6f * a, x + a, y);
     canvas.stroke_path(bird, sail, bird_stroke, t);
   }
-  return detail::finish_scene(scene.head, canvas, page_left, page_width);
+  return detail::finish_scene(head, canvas, page_left, page_width);
 }
 
 }  // namespace kivo_ui::theme::texture::ha_long_bay

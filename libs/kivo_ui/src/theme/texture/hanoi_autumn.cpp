@@ -24,25 +24,18 @@ void add_tier(paint::Path& p, float cx, float b, float wd, float ht) {
 std::optional<paint::Path> tower_arch(float cx, float yb, float a, float e) {
   paint::Path p;
   p.move_to(cx - a, yb).line_to(cx - a, yb - e + a).quad_to(cx, yb - e - 0.3f * a, cx + a, yb - e + a).line_to(cx + a, yb).close();
-  if (!p.valid()) return std::nullopt;
-  return p;
+  return detail::if_valid(std::move(p));
 }
 
 std::optional<paint::Path> leaf(float cx, float cy, float r) {
   paint::Path p;
   p.move_to(cx - r, cy).quad_to(cx, cy - 0.9f * r, cx + r, cy).quad_to(cx, cy + 0.9f * r, cx - r, cy).close();
-  if (!p.valid()) return std::nullopt;
-  return p;
+  return detail::if_valid(std::move(p));
 }
 
 Pixmap generate(std::uint32_t width, std::uint32_t height, float page_left, float page_width, float scale, Color base) {
   detail::Scene scene(width, height, page_left, page_width, scale, base);
-  paint::Canvas& canvas = scene.canvas;
-  const paint::Transform t = scene.t;
-  const float w = scene.w;
-  const float h = scene.h;
-  const float lm = scene.lm;
-  const float rm = scene.rm;
+  auto& [head, canvas, t, w, h, lm, rm] = scene;
   const float kl = detail::size_factor(lm, h);
   const float kr = detail::size_factor(rm, h);
   const float T = 96.0f * kl;
@@ -119,7 +112,7 @@ Pixmap generate(std::uint32_t width, std::uint32_t height, float page_left, floa
     const float y = (uy * 0.85f) * h + 0.1f * h;
     if (auto l = leaf(x, y, 0.014f * std::max(M, 1.0f))) canvas.fill_path(*l, i % 2 == 0 ? leaf2 : leaf1, t);
   }
-  return detail::finish_scene(scene.head, canvas, page_left, page_width);
+  return detail::finish_scene(head, canvas, page_left, page_width);
 }
 
 }  // namespace kivo_ui::theme::texture::hanoi_autumn

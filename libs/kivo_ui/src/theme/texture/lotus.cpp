@@ -17,18 +17,12 @@ std::optional<paint::Path> petal_path(float x, float y, float c, float e, float 
       .cubic_to(left.x, left.y, left.x, left.y, tip.x, tip.y)
       .cubic_to(right.x, right.y, right.x, right.y, p0.x, p0.y)
       .close();
-  if (!p.valid()) return std::nullopt;
-  return p;
+  return detail::if_valid(std::move(p));
 }
 
 Pixmap generate(std::uint32_t width, std::uint32_t height, float page_left, float page_width, float scale, Color base) {
   detail::Scene scene(width, height, page_left, page_width, scale, base);
-  paint::Canvas& canvas = scene.canvas;
-  const paint::Transform t = scene.t;
-  const float w = scene.w;
-  const float h = scene.h;
-  const float lm = scene.lm;
-  const float rm = scene.rm;
+  auto& [head, canvas, t, w, h, lm, rm] = scene;
   const float kl = detail::size_factor(lm, h);
   const float kr = detail::size_factor(rm, h);
   const float fx = 0.1f * lm, fy = 0.62f * h;
@@ -72,7 +66,7 @@ Pixmap generate(std::uint32_t width, std::uint32_t height, float page_left, floa
   stem(bx, 0.55f * h, 0.86f * h, rm);
   circle(w + 0.08f * rm, 0.82f * h, std::max(130.0f * kr, 0.5f), pad1);
   circle(w + 0.04f * rm, 0.92f * h, std::max(200.0f * kr, 0.5f), pad2);
-  return detail::finish_scene(scene.head, canvas, page_left, page_width);
+  return detail::finish_scene(head, canvas, page_left, page_width);
 }
 
 }  // namespace kivo_ui::theme::texture::lotus

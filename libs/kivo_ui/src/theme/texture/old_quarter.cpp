@@ -15,16 +15,12 @@ std::optional<paint::Path> zigzag_roof(float canvas_width, float side, float ban
   p.move_to(x_at(0), y_base);
   for (int j = 0; j <= 5; ++j) p.line_to(x_at(j), j % 2 == 0 ? y_even : y_odd);
   p.line_to(x_at(5), y_base).close();
-  if (!p.valid()) return std::nullopt;
-  return p;
+  return detail::if_valid(std::move(p));
 }
 
 Pixmap generate(std::uint32_t width, std::uint32_t height, float page_left, float page_width, float scale, Color base) {
   detail::Scene scene(width, height, page_left, page_width, scale, base);
-  paint::Canvas& canvas = scene.canvas;
-  const paint::Transform t = scene.t;
-  const float w = scene.w;
-  const float h = scene.h;
+  auto& [head, canvas, t, w, h, lm, rm] = scene;
 
   const Color rear = tone(base, -21, -28, -44);
   const Color front = tone(base, -81, -103, -96);
@@ -33,7 +29,7 @@ Pixmap generate(std::uint32_t width, std::uint32_t height, float page_left, floa
   const Color body = tone(base, 22, -31, -58);
 
   for (const float side : {-1.0f, 1.0f}) {
-    const float m = side < 0.0f ? scene.lm : scene.rm;
+    const float m = side < 0.0f ? lm : rm;
     auto X = [&](float f) { return side < 0.0f ? f * m : w - f * m; };
 
     if (auto roof = zigzag_roof(w, side, m, 0.8f * h, 0.9f * h, h)) canvas.fill_path(*roof, rear, t);
@@ -73,7 +69,7 @@ Pixmap generate(std::uint32_t width, std::uint32_t height, float page_left, floa
       canvas.fill_path(body_path, body, t);
     }
   }
-  return detail::finish_scene(scene.head, canvas, page_left, page_width);
+  return detail::finish_scene(head, canvas, page_left, page_width);
 }
 
 }  // namespace kivo_ui::theme::texture::old_quarter
