@@ -113,3 +113,59 @@ bool justify_flag(const Engine& engine, const kivo_style::ParaProps& p) {
 std::string_view justification(const kivo_style::ParaProps& p) { return p.jc ? std::string_view(*p.jc) : "left"; }
 
 }  // namespace viewer::layout::para_flow
+
+#include "viewer_layout/line/break.h"
+#include "viewer_layout/line/emit.h"
+#include "viewer_layout/num_marker.h"
+#include "viewer_layout/run_props.h"
+
+namespace viewer::layout::para_flow {
+
+float place_para_virtual(Engine& engine, const kivo_xmltree::XmlTree& tree, const kivo_wml::model::Paragraph& para,
+                         float x, float width, Page& page, float y, PendGap& gap, std::optional<CaretSink> caret,
+                         kivo_numbering::Counters& counters) {
+  const ParaLayoutProps lp = para_layout_props(engine, tree, para);
+  const kivo_style::ParaProps& pp = lp.props;
+  std::optional<std::string_view> own;
+  if (lp.style_id) own = *lp.style_id;
+
+  std::optional<num_marker::MarkerPlan> marker;
+  if (lp.numbered)
+    if (auto lm = num_marker::advance(engine, counters, pp.num_id, pp.ilvl))
+      marker = num_marker::plan(engine, tree, para, own, *lm, lp);
+
+  std::optional<std::string> style_id = spacing_style_id(engine, lp);
+  const std::string_view jc = justification(pp);
+  const FirstLine first = !lp.numbered ? FirstLine::Plain : marker ? FirstLine::PlannedMarker : FirstLine::UnplannedMarker;
+  const HGeom hg = horizontal(pp, x, width, first, marker ? marker->end : 0.0f);
+
+  const std::vector<kivo_inline::TabStop> stops = tab_stops_of(pp.tabs);
+  const std::vector<Tok> tokens = run_props::tokens_of_para(engine, tree, own, para);
+  const Props mark = run_props::para_mark_props(engine, tree, para, own);
+  const LinePitch pitch(pp);
+
+  line::LineGeom geom;
+  geom.pitch = [&pitch](float h, float o) { return pitch(h, o); };
+  geom.rest_width = hg.width;
+  geom.first_width = hg.first_width;
+  geom.first_x = hg.first_offset;
+  geom.origin_x = hg.text_left;
+  geom.top = y;
+  line::BreakParams params{stops, hg.left, width, justify_flag(engine, pp)};
+  std::vector<line::AnchorSpot> anchors;
+  const std::vector<line::out::LineOut> lines = line::break_lines(engine, tokens, geom, mark, params, anchors);
+
+  float y_line = y + gap_before(lp, style_id, gap, GapPlace::Column);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const line::out::LineOut& l = lines[i];
+    line::emit::CaretTarget target;
+    if (caret) target = {caret->para, 0, caret->carets};
+    line::emit::emit_line(l, l.seg_x + hg.text_left, l.seg_width, jc, y_line, page, x, x + width, target);
+    if (i == 0 && marker) num_marker::paint(*marker, x, y_line, y_line + l.baseline, l.height, page);
+    y_line += pitch(l.height, l.object_height);
+  }
+  gap = record_after(lp, std::move(style_id));
+  return y_line;
+}
+
+}  // namespace viewer::layout::para_flow

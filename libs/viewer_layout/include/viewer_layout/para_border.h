@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "kivo_style/border.h"
 #include "viewer_layout/rgb.h"
@@ -26,5 +28,36 @@ struct BorderGroup {
 };
 
 using PendBorder = std::optional<BorderGroup>;
+
+}  // namespace viewer::layout::para_border
+
+namespace viewer::layout {
+struct Page;
+namespace cursor_page {
+struct Cursor;
+}
+}  // namespace viewer::layout
+
+namespace viewer::layout::para_border {
+
+/// The thickness a horizontal line of the edge occupies.
+float thickness(const BorderSpec& edge);
+
+/// Draws one horizontal border line with its top at y; answers its thickness.
+float emit_horizontal(Page* page, const BorderSpec& edge, float left, float right, float y, Rgb default_color);
+/// Draws the group's left and right sides from top to bottom.
+void emit_sides(Page& page, const BorderGroup& group, float left, float right, float top, float bottom,
+                Rgb default_color);
+/// Closes the open group on the cursor's page and moves the cursor below it.
+void flush(PendBorder& open, cursor_page::Cursor& cursor, std::vector<Page>& pages);
+
+/// A bordered paragraph's box x range.
+std::pair<float, float> box_range(const ParaBorders& b, float ind_left, float ind_right, float hanging, float area_x,
+                                  float area_w);
+
+/// Before a paragraph is placed: joins the open group (sides, between line) or
+/// flushes it and opens a new one for a paragraph with any edge.
+void enter(PendBorder& open, const ParaBorders& borders, float ind_left, float ind_right, float hanging, float area_x,
+           float area_w, cursor_page::Cursor& cursor, std::vector<Page>& pages);
 
 }  // namespace viewer::layout::para_border

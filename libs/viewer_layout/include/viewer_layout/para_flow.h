@@ -94,3 +94,23 @@ bool justify_flag(const Engine& engine, const kivo_style::ParaProps& p);
 std::string_view justification(const kivo_style::ParaProps& p);
 
 }  // namespace viewer::layout::para_flow
+
+#include "kivo_numbering/counter.h"
+#include "viewer_layout/laid.h"
+
+namespace viewer::layout::para_flow {
+
+/// Where emitted lines record their caret geometry.
+struct CaretSink {
+  std::uint64_t para = 0;                    // the caller's paragraph index
+  std::vector<CaretLine>* carets = nullptr;
+};
+
+/// Places a paragraph in a column without page breaks (table cells, header and
+/// footer measurement, text boxes) and answers the y below its last line; the
+/// after spacing is left in `gap`.
+float place_para_virtual(Engine& engine, const kivo_xmltree::XmlTree& tree, const kivo_wml::model::Paragraph& para,
+                         float x, float width, Page& page, float y, PendGap& gap, std::optional<CaretSink> caret,
+                         kivo_numbering::Counters& counters);
+
+}  // namespace viewer::layout::para_flow
