@@ -1,5 +1,6 @@
 #include "kivo_shape/face_shaper.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -45,15 +46,30 @@ ShapedRun FaceShaper::shape_with_features(std::string_view text, std::uint32_t s
   const std::string_view shaped = norm.view();
   if (shaped.empty()) return run;
 
-  hb_buffer_t* buf = hb_buffer_create();
+  // One buffer per thread, reset for every call, spares an allocation per word.
+  struct BufferHolder {
+    hb_buffer_t* buf = hb_buffer_create();
+    ~BufferHolder() { hb_buffer_destroy(buf); }
+  };
+  thread_local BufferHolder holder;
+  hb_buffer_t* buf = holder.buf;
+  hb_buffer_reset(buf);
   hb_buffer_set_cluster_level(buf, HB_BUFFER_CLUSTER_LEVEL_MONOTONE_GRAPHEMES);
   hb_buffer_add_utf8(buf, shaped.data(), static_cast<int>(shaped.size()), 0, static_cast<int>(shaped.size()));
   hb_buffer_guess_segment_properties(buf);
-  std::vector<hb_feature_t> feats;
-  feats.reserve(features.size());
-  for (const Feature& f : features)
-    feats.push_back({HB_TAG(f.tag[0], f.tag[1], f.tag[2], f.tag[3]), f.value, f.start, f.end});
-  hb_shape(m_data->font, buf, feats.data(), static_cast<unsigned>(feats.size()));
+  // Calls pass one feature (kern off); a few fit on the stack.
+  std::array<hb_feature_t, 4> small;
+  std::vector<hb_feature_t> large;
+  hb_feature_t* feats = small.data();
+  if (features.size() > small.size()) {
+    large.resize(features.size());
+    feats = large.data();
+  }
+  for (std::size_t i = 0; i < features.size(); ++i) {
+    const Feature& f = features[i];
+    feats[i] = {HB_TAG(f.tag[0], f.tag[1], f.tag[2], f.tag[3]), f.value, f.start, f.end};
+  }
+  hb_shape(m_data->font, buf, feats, static_cast<unsigned>(features.size()));
 
   unsigned count = 0;
   const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf, &count);
@@ -63,7 +79,6 @@ ShapedRun FaceShaper::shape_with_features(std::string_view text, std::uint32_t s
     run.glyphs.push_back({info[i].codepoint, info[i].cluster, pos[i].x_advance, pos[i].x_offset, pos[i].y_offset});
     run.total_advance += pos[i].x_advance;
   }
-  hb_buffer_destroy(buf);
 
   const double w = units_to_twips(static_cast<double>(run.total_advance), size, units_per_em());
   run.width_exact = static_cast<float>(w);

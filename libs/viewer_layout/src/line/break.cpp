@@ -67,10 +67,15 @@ bool Breaker::has_content() const {
 void Breaker::finish_line(std::optional<std::uint32_t> end_at) {
   out::LineOut line;
   float ascent = 0.0f;
+  const out::LineItem* prev = nullptr;
+  float h = 0.0f, a = 0.0f;
   for (const out::LineItem& it : items) {
     line.object_height = std::max(line.object_height, it.object_height);
     if (it.face_key.empty()) continue;
-    auto [h, a] = face_metrics(engine, it.face_key, it.nominal_size);
+    // Neighbouring items mostly share face and size.
+    if (!prev || prev->face_key != it.face_key || prev->nominal_size != it.nominal_size)
+      std::tie(h, a) = face_metrics(engine, it.face_key, it.nominal_size);
+    prev = &it;
     line.height = std::max(line.height, h);
     ascent = std::max(ascent, a);
   }
@@ -130,11 +135,11 @@ void Breaker::advance() {
   advance_row();
 }
 
-out::LineItem Breaker::text_item(const props::tok::Text& t, Measured m) const {
+out::LineItem Breaker::text_item(const TextRef& t, Measured m) const {
   out::LineItem it;
   it.face_key = std::string(engine.ps_of(t.props));
   it.glyphs = std::move(m.glyphs);
-  it.text = t.text;
+  it.text = std::string(t.text);
   it.background = t.props.background;
   it.size = t.props.size;
   it.baseline_shift = t.props.baseline_shift;
@@ -172,14 +177,12 @@ std::vector<out::LineOut> break_lines(Engine& engine, std::span<const Tok> token
       case 0:    // Text
       case 1: {  // Space
         const bool is_space = token.index() == 1;
-        const tok::Text* text = std::get_if<tok::Text>(&token);
-        tok::Text as_text;
-        if (is_space) {
-          const auto& sp = std::get<tok::Space>(token);
-          as_text = tok::Text{sp.offset, sp.text, sp.props};
-          text = &as_text;
-        }
-        auto m = detail::measure(engine, text->text, text->props);
+        const detail::TextRef text =
+            is_space ? detail::TextRef{std::get<tok::Space>(token).offset, std::get<tok::Space>(token).text,
+                                       std::get<tok::Space>(token).props}
+                     : detail::TextRef{std::get<tok::Text>(token).offset, std::get<tok::Text>(token).text,
+                                       std::get<tok::Text>(token).props};
+        auto m = detail::measure(engine, text.text, text.props);
         if (!m) break;
         const float w = m->width;
         bool content = true;
@@ -234,10 +237,10 @@ std::vector<out::LineOut> break_lines(Engine& engine, std::span<const Tok> token
         }
         const float avail = std::max(b.seg_width() - b.x, 0.0f);
         if (!is_space && w > avail && !content && m->chars >= 2) {
-          b.cut_word(*text, *m);
+          b.cut_word(text, *m);
           break;
         }
-        out::LineItem it = b.text_item(*text, std::move(*m));
+        out::LineItem it = b.text_item(text, std::move(*m));
         it.blank = is_space;
         b.items.push_back(std::move(it));
         if (is_space) {

@@ -20,6 +20,13 @@ struct Measured {
 /// Shapes a text at the props' size: none when the props have no face shaper.
 std::optional<Measured> measure(Engine& engine, std::string_view text, const Props& props);
 
+/// A text or space token seen through one view.
+struct TextRef {
+  std::uint32_t offset = 0;
+  std::string_view text;
+  const Props& props;
+};
+
 struct Breaker {
   Engine& engine;
   const LineGeom& geom;
@@ -43,12 +50,12 @@ struct Breaker {
   /// To the next segment of the row, else the next row.
   void advance();
   void advance_row();
-  out::LineItem text_item(const props::tok::Text& t, Measured m) const;
+  out::LineItem text_item(const TextRef& t, Measured m) const;
 
   /// The tab at `index` of `tokens`: appends its blank item and moves the pen.
   void place_tab(std::span<const Tok> tokens, std::size_t index);
   /// Cuts a word that does not fit an otherwise empty line.
-  void cut_word(const props::tok::Text& t, const Measured& m);
+  void cut_word(const TextRef& t, const Measured& m);
 };
 
 }  // namespace viewer::layout::line::detail

@@ -42,7 +42,7 @@ struct Fragment {
 
 }  // namespace
 
-void Breaker::cut_word(const props::tok::Text& t, const Measured& m) {
+void Breaker::cut_word(const TextRef& t, const Measured& m) {
   const float avail = std::max(seg_width() - x, 0.0f);
   if (cut_debug::enabled()) {
     if (seg_width() < m.width) cut_debug::TRUE_LONG.fetch_add(1, std::memory_order_relaxed);
@@ -81,7 +81,7 @@ void Breaker::cut_word(const props::tok::Text& t, const Measured& m) {
   if (backwards || !shaper || n == 0) {
     Fragment f;
     f.glyphs = m.glyphs;
-    f.text = t.text;
+    f.text = std::string(t.text);
     f.start = t.offset;
     f.end = t.offset + static_cast<std::uint32_t>(n);
     const std::uint16_t upem = shaper ? shaper->units_per_em() : 1;
@@ -127,7 +127,7 @@ void Breaker::cut_word(const props::tok::Text& t, const Measured& m) {
         while (mcut < n && is_combining(chars[mcut])) ++mcut;
       }
       Fragment f;
-      f.text = t.text.substr(text_bytes[a], text_bytes[mcut] - text_bytes[a]);
+      f.text = std::string(t.text.substr(text_bytes[a], text_bytes[mcut] - text_bytes[a]));
       f.width = static_cast<float>(cum[mcut] - cum[a]);
       while (next_glyph < glyph_char.size() && glyph_char[next_glyph] < mcut) {
         f.glyphs.emplace_back(m.run.glyphs[next_glyph].glyph_id, static_cast<float>(glyph_x[next_glyph] - cum[a]));
