@@ -42,14 +42,7 @@ void Cursor::alloc_space(float h, std::vector<Page>& pages) {
 
 FlowCk checkpoint(const FlowState& flow, const Laid& out) {
   FlowCk ck;
-  ck.floats = flow.floats;
-  ck.pend_gap = flow.pend_gap;
-  ck.pend_border = flow.pend_border;
-  ck.cursor = flow.cursor;
-  ck.reserved_footnotes = flow.reserved_footnotes;
-  ck.counters = flow.counters;
-  ck.para = flow.para;
-  ck.section = flow.section;
+  ck.state = flow;
   ck.pages_len = out.pages.size();
   if (!out.pages.empty()) {
     const Page& last = out.pages.back();
@@ -61,8 +54,6 @@ FlowCk checkpoint(const FlowState& flow, const Laid& out) {
   ck.carets_len = out.carets.size();
   ck.markers_len = out.markers.size();
   ck.cells_len = out.cells.size();
-  ck.text_left = flow.text_left;
-  ck.text_width = flow.text_width;
   return ck;
 }
 
@@ -76,16 +67,7 @@ void cut(std::vector<T>& v, std::uint64_t len) {
 }  // namespace
 
 void restore(const FlowCk& ck, FlowState& flow, Laid& out) {
-  flow.floats = ck.floats;
-  flow.pend_gap = ck.pend_gap;
-  flow.pend_border = ck.pend_border;
-  flow.cursor = ck.cursor;
-  flow.reserved_footnotes = ck.reserved_footnotes;
-  flow.counters = ck.counters;
-  flow.para = ck.para;
-  flow.section = ck.section;
-  flow.text_left = ck.text_left;
-  flow.text_width = ck.text_width;
+  flow = ck.state;
   cut(out.pages, ck.pages_len);
   if (!out.pages.empty()) {
     Page& last = out.pages.back();
@@ -97,7 +79,7 @@ void restore(const FlowCk& ck, FlowState& flow, Laid& out) {
   cut(out.carets, ck.carets_len);
   cut(out.markers, ck.markers_len);
   cut(out.cells, ck.cells_len);
-  cut(out.sect_first_page, ck.section + 1);
+  cut(out.sect_first_page, ck.state.section + 1);
 }
 
 }  // namespace viewer::layout::cursor_page

@@ -107,8 +107,8 @@ TEST(Checkpoint, RecordsAndRestores) {
   EXPECT_EQ(out.pages[0].glyphs.size(), 4u);
   EXPECT_EQ(out.carets.size(), 2u);
   EXPECT_EQ(out.sect_first_page, (std::vector<std::uint64_t>{0}));
-  EXPECT_EQ(flow.cursor, ck.cursor);
-  EXPECT_EQ(flow.counters.counts, ck.counters.counts);
+  EXPECT_EQ(flow.cursor, ck.state.cursor);
+  EXPECT_EQ(flow.counters.counts, ck.state.counters.counts);
   EXPECT_TRUE(flow.pend_gap.has_prev);
   EXPECT_EQ(flow.section, 0u);
 }

@@ -26,6 +26,12 @@ std::string describe(const Tok& t) {
       t);
 }
 
+std::vector<std::string> describe_para(const Engine& engine, const test::Doc& doc) {
+  std::vector<std::string> got;
+  for (const Tok& t : run_props::tokens_of_para(engine, *doc.tree, std::nullopt, doc.para())) got.push_back(describe(t));
+  return got;
+}
+
 std::string inline_pic(std::string_view cx, std::string_view cy) {
   return std::string(R"(<w:r><w:drawing><wp:inline><wp:extent cx=")") + std::string(cx) + R"(" cy=")" + std::string(cy) +
          R"("/><wp:docPr id="1" name="p"/><a:graphic><a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/picture"><pic:pic><pic:blipFill><a:blip r:embed="rId9"/></pic:blipFill></pic:pic></a:graphicData></a:graphic></wp:inline></w:drawing></w:r>)";
@@ -74,10 +80,7 @@ TEST(Tokens, ParagraphsFlattenIntoTokens) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    test::Doc doc(c.para);
-    std::vector<std::string> got;
-    for (const Tok& t : run_props::tokens_of_para(engine, *doc.tree, std::nullopt, doc.para())) got.push_back(describe(t));
-    EXPECT_EQ(got, c.want);
+    EXPECT_EQ(describe_para(engine, test::Doc(c.para)), c.want);
   }
 }
 
@@ -119,10 +122,7 @@ TEST(Tokens, CheckboxesTakeTheFirstVisibleRun) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    test::Doc doc(c.para);
-    std::vector<std::string> got;
-    for (const Tok& t : run_props::tokens_of_para(engine, *doc.tree, std::nullopt, doc.para())) got.push_back(describe(t));
-    EXPECT_EQ(got, c.want);
+    EXPECT_EQ(describe_para(engine, test::Doc(c.para)), c.want);
   }
 }
 

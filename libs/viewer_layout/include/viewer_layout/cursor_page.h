@@ -58,21 +58,12 @@ struct FlowState {
 
 /// A checkpoint: the flow state before an item and the output lengths then.
 struct FlowCk {
-  floats::FloatCtx floats;
-  PendGap pend_gap;
-  para_border::PendBorder pend_border;
-  Cursor cursor;
-  std::set<std::int64_t> reserved_footnotes;
-  kivo_numbering::Counters counters;
-  std::uint64_t para = 0;
-  std::uint64_t section = 0;
+  FlowState state;                 // a copy, owned
   std::uint64_t pages_len = 0;
   std::uint64_t glyphs_len = 0, rects_len = 0, images_len = 0, shapes_len = 0;  // of the last page
   std::uint64_t carets_len = 0;
   std::uint64_t markers_len = 0;
   std::uint64_t cells_len = 0;
-  float text_left = 0.0f;
-  float text_width = 0.0f;
 };
 
 /// Takes a checkpoint of the flow and its output so far.

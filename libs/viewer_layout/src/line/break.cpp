@@ -135,18 +135,23 @@ void Breaker::advance() {
   advance_row();
 }
 
-out::LineItem Breaker::text_item(const TextRef& t, Measured m) const {
+out::LineItem styled_item(std::string_view face_key, const Props& p) {
   out::LineItem it;
-  it.face_key = std::string(engine.ps_of(t.props));
+  it.face_key = std::string(face_key);
+  it.background = p.background;
+  it.size = p.size;
+  it.baseline_shift = p.baseline_shift;
+  it.nominal_size = p.nominal_size;
+  it.underline = p.underline;
+  it.strike = p.strike;
+  it.color = p.color;
+  return it;
+}
+
+out::LineItem Breaker::text_item(const TextRef& t, Measured m) const {
+  out::LineItem it = styled_item(engine.ps_of(t.props), t.props);
   it.glyphs = std::move(m.glyphs);
   it.text = std::string(t.text);
-  it.background = t.props.background;
-  it.size = t.props.size;
-  it.baseline_shift = t.props.baseline_shift;
-  it.nominal_size = t.props.nominal_size;
-  it.underline = t.props.underline;
-  it.strike = t.props.strike;
-  it.color = t.props.color;
   it.width = m.width;
   it.start = t.offset;
   it.end = t.offset + m.chars;

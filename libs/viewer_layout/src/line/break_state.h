@@ -20,6 +20,9 @@ struct Measured {
 /// Shapes a text at the props' size: none when the props have no face shaper.
 std::optional<Measured> measure(Engine& engine, std::string_view text, const Props& props);
 
+/// An item carrying the decorations, sizes and colour of run properties.
+out::LineItem styled_item(std::string_view face_key, const Props& p);
+
 /// A text or space token seen through one view.
 struct TextRef {
   std::uint32_t offset = 0;

@@ -143,20 +143,12 @@ void Breaker::cut_word(const TextRef& t, const Measured& m) {
 
   for (std::size_t i = 0; i < frags.size(); ++i) {
     Fragment& f = frags[i];
-    out::LineItem it;
-    it.face_key = face_key;
+    out::LineItem it = styled_item(face_key, t.props);
     it.glyphs = std::move(f.glyphs);
     it.text = std::move(f.text);
     it.width = f.width;
     it.start = f.start;
     it.end = f.end;
-    it.background = t.props.background;
-    it.size = t.props.size;
-    it.baseline_shift = t.props.baseline_shift;
-    it.nominal_size = t.props.nominal_size;
-    it.underline = t.props.underline;
-    it.strike = t.props.strike;
-    it.color = t.props.color;
     items.push_back(std::move(it));
     if (i + 1 < frags.size()) {
       finish_line();
