@@ -61,13 +61,14 @@ void Breaker::cut_word(const TextRef& t, const Measured& m) {
     std::size_t i = 0, orig = 0;
     while (i < s.size()) {
       const auto d = kivo::utf8::decode(s, i);
-      chars.push_back(d.cp);
-      shaped_bytes.push_back(static_cast<std::uint32_t>(i));
-      text_bytes.push_back(orig);
-      // A hyphen-minus that stands for a soft hyphen took two bytes in the text.
+      // A hyphen-minus that stands for a soft hyphen took two bytes in the text;
+      // the character itself stays a soft hyphen (no cut preference).
       const bool was_soft = d.cp == U'-' && orig + 1 < t.text.size() &&
                             static_cast<unsigned char>(t.text[orig]) == 0xC2 &&
                             static_cast<unsigned char>(t.text[orig + 1]) == 0xAD;
+      chars.push_back(was_soft ? char32_t{0x00AD} : d.cp);
+      shaped_bytes.push_back(static_cast<std::uint32_t>(i));
+      text_bytes.push_back(orig);
       orig += was_soft ? 2 : d.length;
       i += d.length;
     }
