@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "layout_fixture.h"
+#include "viewer_layout/floats.h"
 #include "viewer_layout/para_flow.h"
 
 namespace viewer::layout::line {
@@ -263,6 +264,45 @@ TEST_F(LineBreaking, UnpaginatedPlacement) {
     EXPECT_FLOAT_EQ(y, carets.back().top + carets.back().height);
     EXPECT_TRUE(gap.has_prev);
   }
+}
+
+TEST_F(LineBreaking, WordsMoveDownPastFloats) {
+  // A float on the right of the first rows leaves 2.5 characters of room; a
+  // five-letter word moves down row by row until the float ends.
+  floats::FloatCtx ctx;
+  floats::FloatBox f;
+  f.exclusion = f.drawing = {2.5f * kCw, 0, 10 * kCw, 700};
+  f.wrap_side = 1;
+  ctx.push(f);
+  LineGeom g;
+  g.pitch = [](float h, float) { return h; };
+  g.first_width = g.rest_width = 10 * kCw;
+  g.floats = &ctx;
+  BreakParams params{{}, 0.0f, 10 * kCw, false};
+  std::vector<AnchorSpot> anchors;
+  const auto lines = break_lines(engine(), toks("ab abcde"), g, mono(), params, anchors);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].items.size(), 2u);
+  EXPECT_FALSE(lines[0].jump);
+  ASSERT_TRUE(lines[1].jump);
+  EXPECT_GE(lines[1].jump->second, 700.0f);
+  EXPECT_FLOAT_EQ(lines[1].seg_width, 10 * kCw);
+
+  // After a page break floats are ignored for the rest of the paragraph.
+  std::vector<Tok> t = toks("ab");
+  t.push_back(tok::PageBreak{2});
+  for (Tok& x : toks(" abcde")) {
+    std::visit([](auto& v) {
+      if constexpr (requires { v.offset; }) v.offset += 3;
+    }, x);
+    t.push_back(std::move(x));
+  }
+  const auto after = break_lines(engine(), t, g, mono(), params, anchors);
+  // The row right after the break keeps its narrow segment: the space stays
+  // there alone and the word takes the next, plain row.
+  ASSERT_EQ(after.size(), 3u);
+  EXPECT_FALSE(after[2].jump);
+  EXPECT_FLOAT_EQ(after[2].seg_width, 10 * kCw);
 }
 
 }  // namespace

@@ -224,7 +224,9 @@ std::vector<out::LineOut> break_lines(Engine& engine, std::span<const Tok> token
                     b.cur.row += 1;
                     b.cur.y += probe;
                     b.cur.load_row();
-                    if (!b.cur.jump) b.cur.jump = std::pair{geom.page, b.cur.y};
+                    // The jump names the row the line really starts on, the last
+                    // one moved to: an earlier row would put the text over the float.
+                    b.cur.jump = std::pair{geom.page, b.cur.y};
                     row_moved = true;
                   }
                   if (b.seg_width() >= w || b.seg_width() >= full - 0.5f) break;
