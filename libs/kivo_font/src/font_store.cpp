@@ -367,7 +367,12 @@ FaceRef FontStore::resolve_ps(std::string_view ps_name) {
 }
 
 bool FontStore::add_embedded(std::span<const std::uint8_t> bytes, const FaceNames* names) {
-  auto infos = face_infos_from_bytes("<embedded>", bytes);
+  return add_embedded(std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end()), names);
+}
+
+bool FontStore::add_embedded(FontBytes shared, const FaceNames* names) {
+  if (!shared) return false;
+  auto infos = face_infos_from_bytes("<embedded>", *shared);
   if (infos.empty()) return false;
   if (names) {
     infos.resize(1);
@@ -375,7 +380,6 @@ bool FontStore::add_embedded(std::span<const std::uint8_t> bytes, const FaceName
     infos[0].ps_name = names->ps_name;
     infos[0].typo_family = names->typo_family;
   }
-  auto shared = std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end());
   std::vector<FaceInfo> built_infos;
   std::vector<FaceRef> built;
   for (FaceInfo& info : infos) {

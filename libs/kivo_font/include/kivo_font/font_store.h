@@ -103,6 +103,8 @@ public:
   /// Registers a font held in memory, optionally under other names. False (and no
   /// change) when the bytes hold no usable face.
   bool add_embedded(std::span<const std::uint8_t> bytes, const FaceNames* names = nullptr);
+  /// The same over bytes already shared (nothing is copied).
+  bool add_embedded(FontBytes bytes, const FaceNames* names = nullptr);
 
   /// The face for a family with bold and italic; see the header comment.
   FaceRef resolve(std::string_view family, bool bold, bool italic);
