@@ -7,6 +7,7 @@
 #include "layout_fixture.h"
 #include "viewer_layout/floats.h"
 #include "viewer_layout/hf_parts.h"
+#include "viewer_layout/laid.h"
 
 namespace viewer::layout {
 namespace {
@@ -69,6 +70,30 @@ TEST(FloatCtx, ReplacesByIdAndKeepsTheNewest) {
   b.boxes()[0].drawing[0] = nanf("");
   a.boxes()[0].drawing[0] = nanf("");
   EXPECT_FALSE(floats::FloatCtx::same_relative(a, 2, b, 4)) << "a NaN never matches";
+}
+
+}  // namespace
+}  // namespace viewer::layout
+
+namespace viewer::layout {
+namespace {
+
+TEST(Laid, CheckboxScanAndPageSizes) {
+  Laid laid;
+  EXPECT_EQ(laid.page_wh, (std::pair<std::int32_t, std::int32_t>{11906, 16838}));
+  laid.carets.push_back(CaretLine{});
+  laid.carets[0].items.push_back(CaretItem{});
+  EXPECT_FALSE(laid.scan_checkboxes());
+  CaretItem box;
+  box.checked = 0;
+  laid.carets[0].items.push_back(box);
+  EXPECT_TRUE(laid.scan_checkboxes());
+  const std::pair<float, std::int32_t> sizes[] = {
+      {11906.9f, 11906}, {-3.7f, -3}, {std::nanf(""), 0}, {1e20f, 2147483647}, {-1e20f, -2147483647 - 1}};
+  for (auto [v, want] : sizes) {
+    SCOPED_TRACE(v);
+    EXPECT_EQ(trunc_sat(v), want);
+  }
 }
 
 }  // namespace
