@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "kivo_ui/textline/cluster.h"
 #include "kivo_ui/textline/text_line.h"
 
 namespace kivo_textline {
@@ -96,18 +97,22 @@ TEST(TextLineUndo, HistoryIsBoundedOldestFirst) {
   EXPECT_EQ(l.history.undo_stack.front().text, std::string(51, 'x'));
   EXPECT_EQ(l.history.undo_stack.back().text, l.text);
 
+  // Snapshots of 100000 four-byte characters: the byte bound drops the oldest.
   TextLine big("");
-  const std::string chunk(HARD_CAP, 'y');
-  for (int i = 0; i < 30; ++i) {
+  std::string chunk;
+  for (std::uint32_t i = 0; i < HARD_CAP; ++i) chunk += "\U0001D400";
+  const int edits = 24;
+  for (int i = 0; i < edits; ++i) {
     big.select_all();
-    big.insert(chunk.substr(0, HARD_CAP - static_cast<std::size_t>(i)));
+    big.insert(cluster::slice(chunk, 0, HARD_CAP - static_cast<std::uint32_t>(i)));
   }
   std::size_t bytes = 0;
   for (const Snapshot& s : big.history.undo_stack) bytes += s.text.size();
   EXPECT_LE(bytes, kMaxHistoryBytes);
+  EXPECT_LT(big.history.undo_stack.size(), static_cast<std::size_t>(edits));
   EXPECT_EQ(big.history.undo_stack.back().text, big.text);
   big.undo();
-  EXPECT_EQ(big.text.size(), HARD_CAP - 28);
+  EXPECT_EQ(char_count(big.text), HARD_CAP - (edits - 2));
 }
 
 TEST(TextLineEdit, LengthLimitClipsInsertions) {
