@@ -63,27 +63,84 @@ using TooltipKey = std::string_view (*)(lang::Lang);
 /// pixels; an absent Rgb means a theme colour chosen by the painter.
 namespace draw {
 /// Filled with the token colour, rounded by radius.
-struct Rect { RectPx rect; float radius = 0; ColorTok tok{}; friend bool operator==(const Rect&, const Rect&) = default; };
+struct Rect {
+  RectPx rect;
+  float radius = 0;
+  ColorTok tok{};
+  friend bool operator==(const Rect&, const Rect&) = default;
+};
 /// An outline of stroke `width` lying inside the rectangle.
-struct Border { RectPx rect; float width = 0; float radius = 0; ColorTok tok{}; friend bool operator==(const Border&, const Border&) = default; };
+struct Border {
+  RectPx rect;
+  float width = 0;
+  float radius = 0;
+  ColorTok tok{};
+  friend bool operator==(const Border&, const Border&) = default;
+};
 /// A colour swatch with an optional selection mark.
-struct Swatch { std::optional<Rgb> color; RectPx rect; bool marked = false; friend bool operator==(const Swatch&, const Swatch&) = default; };
+struct Swatch {
+  std::optional<Rgb> color;
+  RectPx rect;
+  bool marked = false;
+  friend bool operator==(const Swatch&, const Swatch&) = default;
+};
 /// A translucent tint of the token colour; the opacity follows the state.
-struct StateLayer { RectPx rect; float radius = 0; ColorTok tok{}; State state{}; friend bool operator==(const StateLayer&, const StateLayer&) = default; };
+struct StateLayer {
+  RectPx rect;
+  float radius = 0;
+  ColorTok tok{};
+  State state{};
+  friend bool operator==(const StateLayer&, const StateLayer&) = default;
+};
 /// One line of UI text from x, its baseline at `baseline`.
-struct Text { std::string text; float x = 0; float baseline = 0; TextSize size{}; ColorTok tok{}; friend bool operator==(const Text&, const Text&) = default; };
+struct Text {
+  std::string text;
+  float x = 0;
+  float baseline = 0;
+  TextSize size{};
+  ColorTok tok{};
+  friend bool operator==(const Text&, const Text&) = default;
+};
 /// A dotted line along the rectangle.
-struct DottedRule { RectPx rect; ColorTok tok{}; friend bool operator==(const DottedRule&, const DottedRule&) = default; };
+struct DottedRule {
+  RectPx rect;
+  ColorTok tok{};
+  friend bool operator==(const DottedRule&, const DottedRule&) = default;
+};
 /// A vector icon in the square of side min(width, height) centred in the rectangle.
-struct Icon { RectPx rect; IconId icon{}; ColorTok tok{}; friend bool operator==(const Icon&, const Icon&) = default; };
+struct Icon {
+  RectPx rect;
+  IconId icon{};
+  ColorTok tok{};
+  friend bool operator==(const Icon&, const Icon&) = default;
+};
 /// The soft drop shadow of a rounded rectangle.
-struct Shadow { RectPx rect; float radius = 0; friend bool operator==(const Shadow&, const Shadow&) = default; };
+struct Shadow {
+  RectPx rect;
+  float radius = 0;
+  friend bool operator==(const Shadow&, const Shadow&) = default;
+};
 /// The keyboard focus outline, drawn just outside the rectangle.
-struct FocusRing { RectPx rect; friend bool operator==(const FocusRing&, const FocusRing&) = default; };
+struct FocusRing {
+  RectPx rect;
+  friend bool operator==(const FocusRing&, const FocusRing&) = default;
+};
 /// One run of document text (spreadsheet cells).
-struct DocText { std::string text; DocFont font; float x = 0; float baseline = 0; std::optional<Rgb> color; bool underline = false; friend bool operator==(const DocText&, const DocText&) = default; };
+struct DocText {
+  std::string text;
+  DocFont font;
+  float x = 0;
+  float baseline = 0;
+  std::optional<Rgb> color;
+  bool underline = false;
+  friend bool operator==(const DocText&, const DocText&) = default;
+};
 /// A rectangle filled with a document colour, square corners.
-struct DocRect { std::optional<Rgb> color; RectPx rect; friend bool operator==(const DocRect&, const DocRect&) = default; };
+struct DocRect {
+  std::optional<Rgb> color;
+  RectPx rect;
+  friend bool operator==(const DocRect&, const DocRect&) = default;
+};
 }  // namespace draw
 
 using DrawCmd = std::variant<draw::Rect, draw::Border, draw::Swatch, draw::StateLayer, draw::Text, draw::DottedRule,
@@ -116,7 +173,9 @@ class Frame {
 
   // Push operations: one command each unless said otherwise.
   void rect(RectPx r, ColorTok tok, float radius) { cmds.emplace_back(draw::Rect{r, radius, tok}); }
-  void border(RectPx r, ColorTok tok, float width, float radius) { cmds.emplace_back(draw::Border{r, width, radius, tok}); }
+  void border(RectPx r, ColorTok tok, float width, float radius) {
+    cmds.emplace_back(draw::Border{r, width, radius, tok});
+  }
   void state_layer(RectPx r, ColorTok tok, State state, float radius) {
     cmds.emplace_back(draw::StateLayer{r, radius, tok, state});
   }
@@ -166,21 +225,21 @@ class Frame {
   /// The key of the first tooltip registered for the id.
   std::optional<TooltipKey> tooltip_of(const WidgetId& id) const;
 
-  std::optional<OverlaySplit> overlay_split;                       // absent: everything is base
-  std::optional<WidgetId> focused;                                 // its hit area gets the focus ring
-  std::vector<HitEntry> hits;                                      // in push order
-  std::vector<DrawCmd> cmds;                                       // in painting order
-  std::vector<RectPx> overlay_regions;                             // covered by floating panels
-  std::vector<std::pair<ScrollId, RectPx>> scroll_viewports;       // viewport of each scroll area
-  std::vector<std::pair<ScrollId, float>> scroll_content_h_list;   // content heights, px
-  std::vector<std::pair<ScrollId, float>> scroll_content_w_list;   // content widths, px
-  std::vector<ScrollThumb> scroll_thumbs;                          // thumb per area and orientation
-  std::vector<ToolId> overflow;                                    // tools moved to the overflow menu
-  std::vector<std::pair<WidgetId, TooltipKey>> tooltips;           // tooltip sources
-  std::vector<std::pair<WidgetId, bool>> icon_buttons;             // icon-only buttons, has a tooltip
-  RectPx content;                                                  // left to the document or sheet
-  RectPx window;                                                   // the whole window
-  bool focus_ring_drawn = false;                                   // a ring for `focused` was pushed
+  std::optional<OverlaySplit> overlay_split;                      // absent: everything is base
+  std::optional<WidgetId> focused;                                // its hit area gets the focus ring
+  std::vector<HitEntry> hits;                                     // in push order
+  std::vector<DrawCmd> cmds;                                      // in painting order
+  std::vector<RectPx> overlay_regions;                            // covered by floating panels
+  std::vector<std::pair<ScrollId, RectPx>> scroll_viewports;      // viewport of each scroll area
+  std::vector<std::pair<ScrollId, float>> scroll_content_h_list;  // content heights, px
+  std::vector<std::pair<ScrollId, float>> scroll_content_w_list;  // content widths, px
+  std::vector<ScrollThumb> scroll_thumbs;                         // thumb per area and orientation
+  std::vector<ToolId> overflow;                                   // tools moved to the overflow menu
+  std::vector<std::pair<WidgetId, TooltipKey>> tooltips;          // tooltip sources
+  std::vector<std::pair<WidgetId, bool>> icon_buttons;            // icon-only buttons, has a tooltip
+  RectPx content;                                                 // left to the document or sheet
+  RectPx window;                                                  // the whole window
+  bool focus_ring_drawn = false;                                  // a ring for `focused` was pushed
 };
 
 /// The first viewport (in record order) containing the point; the wheel goes

@@ -19,6 +19,7 @@
 //    recorded edit, undo or redo.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <optional>
