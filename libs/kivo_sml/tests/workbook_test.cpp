@@ -208,6 +208,13 @@ TEST(Sheet, Failures) {
 TEST(WorkbookRead, PackageRules) {
   auto nozip = Workbook::parse("not a zip");
   EXPECT_EQ(nozip.error().code(), error::SmlErrc::Opc);
+  EXPECT_EQ(nozip.error().display_text(), "opc: not a ZIP package: found plain text");
+  // A password-protected workbook is a compound file, not a ZIP archive.
+  std::string encrypted = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
+  encrypted.resize(512, '\0');
+  for (char c : std::string_view("EncryptedPackage")) encrypted += std::string{c, '\0'};
+  EXPECT_EQ(Workbook::parse(encrypted).error().display_text(),
+            "opc: encrypted file: the document is password-protected and cannot be opened");
   auto other = Workbook::parse(sml_test::make_zip({{"xl/styles.xml", "<styleSheet/>"}}));
   EXPECT_EQ(other.error().display_text(), "not a workbook: no xl/workbook.xml");
   auto norels = Workbook::parse(sml_test::make_zip({{"xl/workbook.xml", "<workbook><sheets><sheet r:id=\"rId1\"/></sheets></workbook>"}}));
