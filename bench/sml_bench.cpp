@@ -1,5 +1,6 @@
 // Opening a generated workbook of 1,000,000 cells (numbers and shared strings) and
-// displaying every cell. Reports the peak resident memory of the process.
+// displaying every cell. Reports the peak resident memory of the process. Also:
+// displaying and recalculating cells that all name one shared string, short or long.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -9,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "kivo_sml/calc/engine.h"
 #include "kivo_sml/calc_value.h"
 #include "kivo_sml/display.h"
 #include "kivo_sml/workbook.h"
@@ -78,6 +80,23 @@ std::string make_zip(const std::vector<std::pair<std::string, std::string>>& ent
   return out;
 }
 
+// A workbook package of one sheet "S" with the given parts.
+std::string one_sheet_workbook(const std::string& sst, const std::string& sheet, const std::string& styles) {
+  const char* ns = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+  return make_zip({
+      {"xl/workbook.xml",
+       std::string("<workbook xmlns=\"") + ns +
+           "\" xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+           "<sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+      {"xl/_rels/workbook.xml.rels",
+       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+       "<Relationship Id=\"rId1\" Type=\"worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
+      {"xl/sharedStrings.xml", sst},
+      {"xl/styles.xml", styles},
+      {"xl/worksheets/sheet1.xml", sheet},
+  });
+}
+
 // 50,000 rows of 20 cells: even columns numbers, odd columns one of 10,000 shared strings.
 const std::string& workbook_bytes() {
   static const std::string bytes = [] {
@@ -100,18 +119,7 @@ const std::string& workbook_bytes() {
     sheet += "</sheetData></worksheet>";
     const std::string styles =
         "<styleSheet><cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"4\"/></cellXfs></styleSheet>";
-    return make_zip({
-        {"xl/workbook.xml",
-         std::string("<workbook xmlns=\"") + ns +
-             "\" xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
-             "<sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
-        {"xl/_rels/workbook.xml.rels",
-         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-         "<Relationship Id=\"rId1\" Type=\"worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
-        {"xl/sharedStrings.xml", sst},
-        {"xl/styles.xml", styles},
-        {"xl/worksheets/sheet1.xml", sheet},
-    });
+    return one_sheet_workbook(sst, sheet, styles);
   }();
   return bytes;
 }
@@ -153,6 +161,45 @@ void BM_OpenAndDisplayMillionCells(benchmark::State& state) {
 }
 
 BENCHMARK(BM_OpenAndDisplayMillionCells)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 12,000 cells that all name one shared string of `text_bytes` bytes, and a formula
+// reading each of them: displaying and recalculating should cost the same for a
+// 1 MiB text as for a short one.
+std::string one_text_workbook(std::size_t text_bytes) {
+  const char* ns = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+  const std::string sst = std::string("<sst xmlns=\"") + ns + "\"><si><t>" + std::string(text_bytes, 'x') +
+                          "</t></si></sst>";
+  std::string sheet = std::string("<worksheet xmlns=\"") + ns + "\"><sheetData>";
+  for (int r = 1; r <= 12000; ++r) {
+    const std::string n = std::to_string(r);
+    sheet += "<row r=\"" + n + "\"><c r=\"A" + n + "\" t=\"s\"><v>0</v></c><c r=\"B" + n + "\"><f>A" + n +
+             "</f></c></row>";
+  }
+  sheet += "</sheetData></worksheet>";
+  return one_sheet_workbook(sst, sheet, "<styleSheet/>");
+}
+
+void BM_DisplayAndRecalcOneSharedText(benchmark::State& state) {
+  const auto wb = kivo_sml::Workbook::parse(one_text_workbook(static_cast<std::size_t>(state.range(0))));
+  if (!wb) {
+    state.SkipWithError(wb.error().display_text().c_str());
+    return;
+  }
+  const kivo_sml::calc::kivo::engine::KivoEngine engine{0};
+  std::size_t chars = 0;
+  for (auto _ : state) {
+    for (const auto& [addr, cell] : wb->sheets[0].cells) {
+      const auto value = kivo_sml::CalcValue::from_cell_value(cell.value, wb->strings);
+      auto shown = kivo_sml::display::cell_display_in(value, std::nullopt, kivo_sml::NumLocale{}, wb->date_system);
+      if (shown) chars += shown->first.size();
+    }
+    auto run = engine.recalc(*wb);
+    if (run) chars += run->cells.size();
+    benchmark::DoNotOptimize(chars);
+  }
+}
+
+BENCHMARK(BM_DisplayAndRecalcOneSharedText)->Arg(16)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -38,9 +38,9 @@ TEST(TableCmd, OutsideATableEveryCommandIsNotInCell) {
 }
 
 TEST(TableCmd, MergedCellsRefuseTheStructuralCommands) {
-  // One cell with gridSpan "1": a merge mark all the same.
+  // One cell with a gridSpan that does not read as one column: a merge mark all the same.
   const std::string xml =
-      doc_xml(table_xml({1000, 1000}, tr(cell_w(1000, {"a"}, R"(<w:gridSpan w:val="1"/>)") + cell_w(1000, {"b"})) +
+      doc_xml(table_xml({1000, 1000}, tr(cell_w(1000, {"a"}, R"(<w:gridSpan w:val="0"/>)") + cell_w(1000, {"b"})) +
                                           tr(cell_w(1000, {"c"}) + cell_w(1000, {"d"}))) +
               paras_xml({"z"}));
   const std::pair<TableCmd, std::string> cases[] = {
@@ -49,9 +49,9 @@ TEST(TableCmd, MergedCellsRefuseTheStructuralCommands) {
       {cmd::DeleteRow{}, "MergedCells"},
       {cmd::DeleteCol{}, "MergedCells"},
       {cmd::DeleteTable{}, "MergedCells"},
-      {cmd::SetColWidth{1, 2000}, "grid 1000 2000 tblW=0:auto\n|1000 s1 [a]|1000 [b]|\n|1000 [c]|1000 [d]|"},
+      {cmd::SetColWidth{1, 2000}, "grid 1000 2000 tblW=0:auto\n|1000 s0 [a]|1000 [b]|\n|1000 [c]|1000 [d]|"},
       {cmd::SetRowHeight{1, 300, HeightRule::AtLeast},
-       "grid 1000 1000 tblW=0:auto\n|1000 s1 [a]|1000 [b]|\nh=300 |1000 [c]|1000 [d]|"},
+       "grid 1000 1000 tblW=0:auto\n|1000 s0 [a]|1000 [b]|\nh=300 |1000 [c]|1000 [d]|"},
       {cmd::MergeCells{{0, 0}, 2, 1},
        "grid 1000 1000 tblW=0:auto\n|1000 v:restart [a/c]|1000 [b]|\n|1000 v []|1000 [d]|"},
   };
@@ -61,6 +61,37 @@ TEST(TableCmd, MergedCellsRefuseTheStructuralCommands) {
   }
   auto doc = open_doc(xml);
   EXPECT_TRUE(table_cmd::table_has_merged_cells_raw(std::get<Node<m::Table>>(body_item(doc, 0))));
+}
+
+TEST(TableCmd, GridSpanOfOneIsAPlainCell) {
+  // Producers write gridSpan="1" on plain cells: every command runs as on the same
+  // table without it. The second cell's gridSpan is kept uninterpreted (an unknown
+  // attribute), the first one's is read.
+  auto with_spans = [](std::string_view val) {
+    const std::string read = R"(<w:gridSpan w:val=")" + std::string(val) + R"("/>)";
+    const std::string kept = R"(<w:gridSpan w:val=")" + std::string(val) + R"(" w:x="1"/>)";
+    return doc_xml(table_xml({1000, 1000}, tr(cell_w(1000, {"a"}, read) + cell_w(1000, {"b"}, kept)) +
+                                               tr(cell_w(1000, {"c"}, read) + cell_w(1000, {"d"}))) +
+                   paras_xml({"z"}));
+  };
+  const std::string plain = doc_xml(table_xml({1000, 1000}, tr(cell_w(1000, {"a"}) + cell_w(1000, {"b"})) +
+                                                                 tr(cell_w(1000, {"c"}) + cell_w(1000, {"d"}))) +
+                                    paras_xml({"z"}));
+  for (const std::string_view val : {"1", "+1", "01"}) {
+    SCOPED_TRACE(val);
+    const std::string xml = with_spans(val);
+    auto doc = open_doc(xml);
+    EXPECT_FALSE(table_cmd::table_has_merged_cells_raw(std::get<Node<m::Table>>(body_item(doc, 0))));
+    EXPECT_EQ(doc.split_cell_plan(para_of(doc, "a")), std::nullopt);
+    EXPECT_EQ(doc.table_cell_identity_is_consistent(para_of(doc, "a")), true);
+    const std::string mark = " s" + std::string(val);
+    for (const auto& c : all_commands()) {
+      SCOPED_TRACE(c.index());
+      std::string got = run_cmd(xml, "a", c);
+      for (auto at = got.find(mark); at != std::string::npos; at = got.find(mark)) got.erase(at, mark.size());
+      EXPECT_EQ(got, run_cmd(plain, "a", c));
+    }
+  }
 }
 
 TEST(TableCmd, NestedTablesAreAddressedAtTheInnermostLevel) {

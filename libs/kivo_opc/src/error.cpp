@@ -111,6 +111,13 @@ std::string OpcError::display_text() const {
       const auto& e = std::get<Xml>(value);
       return fmt::format("xml error in {} at {}: {}", quote_name(e.part), e.at, e.message);
     }
+    case OpcErrc::CompoundFile:
+      return std::get<CompoundFile>(value).encrypted
+                 ? "encrypted file: the document is password-protected and cannot be opened"
+                 : "compound binary file: the document is encrypted or in the old binary format and cannot be "
+                   "opened";
+    case OpcErrc::NotAPackage:
+      return fmt::format("not a ZIP package: found {}", std::get<NotAPackage>(value).found);
   }
   kivo::panicf("OpcError có mã không hợp lệ: {}", static_cast<int>(code()));
 }

@@ -5,6 +5,7 @@
 #include "bytes.h"
 #include "kivo_base/panic.h"
 #include "kivo_base/utf8.h"
+#include "sniff.h"
 #include "text.h"
 
 namespace kivo_opc::raw {
@@ -123,7 +124,15 @@ std::expected<RawZip, OpcError> RawZip::parse(std::string bytes) {
   const std::string_view b = zip.m_bytes;
   const std::uint64_t len = b.size();
 
-  KIVO_OPC_TRY(p, find_eocd(b));
+  // A compound file can hold bytes that look like an end record, so it is told apart
+  // first; other bytes are described only when no end record is found.
+  if (detail::is_compound_file(b)) return std::unexpected(*detail::not_a_package(b));
+  auto eocd = find_eocd(b);
+  if (!eocd) {
+    if (auto other = detail::not_a_package(b)) return std::unexpected(std::move(*other));
+    return std::unexpected(eocd.error());
+  }
+  const std::uint64_t p = *eocd;
   if (at16(b, p + 4) != 0 || at16(b, p + 6) != 0) return std::unexpected(OpcError::MultiDisk{});
   std::uint64_t total = at16(b, p + 10);
   std::uint64_t cd_size = at32(b, p + 12);

@@ -40,13 +40,68 @@ TEST(RawZipParse, EmptyArchiveIsOneEndRecord) {
 }
 
 TEST(RawZipParse, TooShortOrNoEndRecord) {
+  // Bytes that begin like a ZIP archive keep the error of its structure.
   const std::string full = build_zip({});
-  const std::string cases[] = {"", full.substr(0, 21), std::string(22, '\0'), std::string(70000, 'x'),
-                               "x" + full.substr(0, 21)};
+  const std::string cases[] = {full.substr(0, 21), full.substr(0, 21) + std::string(70000, 'x'),
+                               "PK\x03\x04" + std::string(40, '\0')};
   for (const std::string& bytes : cases) {
     SCOPED_TRACE(bytes.size());
     EXPECT_EQ(parse_err(bytes), OpcError(OpcError::NoEocd{}));
   }
+}
+
+// A compound file header: signature, then minor/major version and byte order as
+// written by the old binary formats and by encrypted documents.
+std::string compound_file(std::string_view directory_names) {
+  std::string b = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
+  b += std::string(16, '\0');
+  b += std::string("\x3E\x00\x03\x00\xFE\xFF\x09\x00", 8);
+  b.resize(512, '\0');
+  b += directory_names;
+  b.resize(1536, '\0');
+  return b;
+}
+
+std::string utf16le(std::string_view ascii) {
+  std::string out;
+  for (char c : ascii) {
+    out += c;
+    out += '\0';
+  }
+  return out;
+}
+
+TEST(RawZipParse, FilesThatAreNoPackageSayWhatTheyAre) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    OpcError error;
+  };
+  const std::string zip_inside = "text before " + build_zip({});  // the end record still reads
+  const Case cases[] = {
+      {"encrypted", compound_file(utf16le("Root Entry") + utf16le("EncryptionInfo") + utf16le("EncryptedPackage")),
+       OpcError::CompoundFile{true}},
+      {"old binary", compound_file(utf16le("Root Entry") + utf16le("WordDocument")), OpcError::CompoundFile{false}},
+      // A compound file is refused even when it happens to carry an end record.
+      {"compound with end record", compound_file(utf16le("Workbook")) + build_zip({}), OpcError::CompoundFile{false}},
+      {"empty", "", OpcError::NotAPackage{"an empty file"}},
+      {"zeros", std::string(22, '\0'), OpcError::NotAPackage{"only zero bytes"}},
+      {"pdf", "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n", OpcError::NotAPackage{"a PDF document"}},
+      {"rtf", "{\\rtf1\\ansi hello}", OpcError::NotAPackage{"an RTF document"}},
+      {"png", "\x89PNG\r\n\x1A\n\0\0\0\rIHDR", OpcError::NotAPackage{"a PNG image"}},
+      {"flat xml", "\xEF\xBB\xBF<?xml version=\"1.0\"?>\r\n<w:wordDocument/>", OpcError::NotAPackage{"an XML document"}},
+      {"html", "  <!DOCTYPE HTML><html></html>", OpcError::NotAPackage{"an HTML document"}},
+      {"text", std::string(70000, 'x'), OpcError::NotAPackage{"plain text"}},
+      {"text cut inside a character", std::string(4095, 'x') + "\xE1\xBA\xA3", OpcError::NotAPackage{"plain text"}},
+      {"binary", std::string("\x01\x02\x03\xFF\x00\x10\x20\x30\x40\x50", 10),
+       OpcError::NotAPackage{"unknown data beginning with 01 02 03 ff 00 10 20 30"}},
+      {"binary short", "\x7F", OpcError::NotAPackage{"unknown data beginning with 7f"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(parse_err(c.bytes), c.error);
+  }
+  EXPECT_TRUE(RawZip::parse(zip_inside).has_value());
 }
 
 TEST(RawZipParse, EntriesAndSegmentsTileTheArchive) {
@@ -350,6 +405,10 @@ TEST(OpcErrorText, DisplayTexts) {
       {OpcError::CrcMismatch{"c", 1, 0xFFFFFFFF}, "crc mismatch for \"c\": expected 0x00000001, actual 0xffffffff"},
       {OpcError::PartNotFound{"/word/x.xml"}, "part not found: \"/word/x.xml\""},
       {OpcError::Arithmetic{}, "offset arithmetic overflow"},
+      {OpcError::CompoundFile{true}, "encrypted file: the document is password-protected and cannot be opened"},
+      {OpcError::CompoundFile{false},
+       "compound binary file: the document is encrypted or in the old binary format and cannot be opened"},
+      {OpcError::NotAPackage{"a PDF document"}, "not a ZIP package: found a PDF document"},
       {OpcError::SaveRefused{"[EOCD]", "zip_of dùng zip64 EOCD"}, "save refused for \"[EOCD]\": zip_of dùng zip64 EOCD"},
       {OpcError::PartNotFound{"q\"b\\s\n\r\t" + std::string(1, '\0') + "\x07\xC2\xA0ả\xFF"},
        "part not found: \"q\\\"b\\\\s\\n\\r\\t\\0\\u{7}\\u{a0}ả\xEF\xBF\xBD\""},

@@ -13,7 +13,7 @@ CalcValue CalcValue::from_cell_value(const cell::CellValue& value, const StringP
       return number(value.get<CV::Number>()->value);
     case CV::Kind::SharedString: {
       const std::uint32_t i = value.get<CV::SharedString>()->index;
-      if (const std::string* s = pool.get(i)) return text(*s);
+      if (const SharedText* s = pool.shared(i)) return text(*s);
       return error(fmt::format("#KIVO_POOL_MISS({})", i));
     }
     case CV::Kind::Bool:

@@ -1,3 +1,5 @@
+#include <unordered_map>
+
 #include <fmt/format.h>
 
 #include "kivo_sml/workbook.h"
@@ -25,14 +27,35 @@ bool same_formula(const cell::OptBox<Formula>& a, const cell::OptBox<Formula>& b
   return false;
 }
 
-bool same_value(const CellValue& m, const StringPool& mp, const CellValue& r, const StringPool& rp) {
-  using CV = CellValue;
-  if (m.kind() == CV::Kind::SharedString && r.kind() == CV::Kind::SharedString) {
-    const std::string* a = mp.get(m.get<CV::SharedString>()->index);
-    const std::string* b = rp.get(r.get<CV::SharedString>()->index);
-    if (!a) return b == nullptr;
-    return b && *a == *b;
+// Whether shared string i of the model and j of the read-back hold the same text,
+// remembered per pair: many cells naming one long text compare its bytes once.
+class SharedTextComparer {
+public:
+  SharedTextComparer(const StringPool& model, const StringPool& read_back) : m_model(model), m_read_back(read_back) {}
+
+  bool same(std::uint32_t i, std::uint32_t j) {
+    const std::string* a = m_model.get(i);
+    const std::string* b = m_read_back.get(j);
+    if (!a || !b) return !a && !b;
+    if (a->size() != b->size()) return false;
+    if (a->size() <= kShortText) return *a == *b;
+    const auto [it, fresh] = m_seen.try_emplace((std::uint64_t{i} << 32) | j, false);
+    if (fresh) it->second = *a == *b;
+    return it->second;
   }
+
+private:
+  static constexpr std::size_t kShortText = 64;  // bytes compared directly, not remembered
+
+  const StringPool& m_model;
+  const StringPool& m_read_back;
+  std::unordered_map<std::uint64_t, bool> m_seen;
+};
+
+bool same_value(const CellValue& m, const CellValue& r, SharedTextComparer& texts) {
+  using CV = CellValue;
+  if (m.kind() == CV::Kind::SharedString && r.kind() == CV::Kind::SharedString)
+    return texts.same(m.get<CV::SharedString>()->index, r.get<CV::SharedString>()->index);
   if (m.kind() != r.kind()) return false;
   switch (m.kind()) {
     case CV::Kind::Empty:
@@ -52,6 +75,7 @@ bool same_value(const CellValue& m, const StringPool& mp, const CellValue& r, co
 }  // namespace
 
 std::optional<std::string> Workbook::first_content_difference(const Workbook& rb) const {
+  SharedTextComparer texts(strings, rb.strings);
   if (sheets.size() != rb.sheets.size()) return fmt::format("sheets {} != {}", rb.sheets.size(), sheets.size());
   for (std::size_t i = 0; i < sheets.size(); ++i) {
     const Sheet& m = sheets[i];
@@ -70,7 +94,7 @@ std::optional<std::string> Workbook::first_content_difference(const Workbook& rb
         const Cell& x = a->second;
         const Cell& y = b->second;
         if (!same_formula(x.formula, y.formula) || x.style != y.style ||
-            !same_value(x.value, strings, y.value, rb.strings)) {
+            !same_value(x.value, y.value, texts)) {
           msg = fmt::format("cell {} differs", a->first.to_a1());
           break;
         }

@@ -1,5 +1,6 @@
 #include "kivo_sml/read.h"
 
+#include "kivo_xmltree/tag.h"
 #include "unicode.h"
 
 namespace kivo_sml::read {
@@ -48,10 +49,12 @@ bool collect(const XmlTree& tree, NodeId elem, std::string& out) {
       const std::string_view raw = tree.bytes(c.start, c.end);
       constexpr std::string_view open = "<![CDATA[";
       std::optional<std::string> text;
-      if (raw.starts_with(open) && raw.ends_with("]]>"))
-        text = std::string(raw.substr(open.size(), raw.size() - open.size() - 3));
-      else
+      if (raw.starts_with(open) && raw.ends_with("]]>")) {
+        text.emplace();
+        kivo_xmltree::tree::append_line_ends_normalized(*text, raw.substr(open.size(), raw.size() - open.size() - 3));
+      } else {
         text = kivo_xmltree::tree::unescape_value(raw);
+      }
       if (!text) continue;
       const std::size_t room = max_collected_text - out.size();
       if (text->size() <= room) {

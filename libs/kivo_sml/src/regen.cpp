@@ -26,6 +26,10 @@ std::string escape_text(std::string_view text) {
       case '>':
         out += "&gt;";
         break;
+      case '\r':
+        // Written raw, a CR would read back as a line feed.
+        out += "&#13;";
+        break;
       default:
         out.push_back(c);
     }

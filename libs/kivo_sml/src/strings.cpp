@@ -6,7 +6,8 @@ StringPool::StringPool(const StringPool& o)
     : strings(o.strings), count_after_load(o.count_after_load), count_after_sst(o.count_after_sst) {
   // The keys of `lookup` view into `strings`, so they are rebuilt over the copy.
   lookup.reserve(o.lookup.size());
-  for (std::size_t i = 0; i < strings.size(); ++i) lookup.try_emplace(strings[i], static_cast<std::uint32_t>(i));
+  for (std::size_t i = 0; i < strings.size(); ++i)
+    lookup.try_emplace(strings[i].str(), static_cast<std::uint32_t>(i));
 }
 
 StringPool& StringPool::operator=(const StringPool& o) {
@@ -16,8 +17,8 @@ StringPool& StringPool::operator=(const StringPool& o) {
 
 std::uint32_t StringPool::append(std::string text) {
   const auto index = static_cast<std::uint32_t>(strings.size());
-  strings.push_back(std::move(text));
-  lookup.try_emplace(strings.back(), index);
+  strings.emplace_back(std::move(text));
+  lookup.try_emplace(strings.back().str(), index);
   return index;
 }
 

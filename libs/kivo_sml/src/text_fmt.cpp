@@ -833,11 +833,12 @@ std::expected<std::string, std::string> date_section(const Section& sec, double 
       continue;
     }
     if (k.kind == Tk::AmPm) {
+      // AM/PM shows in capitals however it is written; only A/P keeps its case.
       const bool pm = hours >= 12;
-      std::string w = k.n == 5 ? (pm ? "PM" : "AM") : (pm ? "P" : "A");
-      if (k.ch == 'a')
-        for (char& c : w) c = static_cast<char>(c + 32);
-      out += w;
+      if (k.n == 5)
+        out += pm ? "PM" : "AM";
+      else
+        out += k.ch == 'a' ? (pm ? "p" : "a") : (pm ? "P" : "A");
       continue;
     }
     if (k.kind == Tk::Elapsed) {
@@ -1019,8 +1020,11 @@ std::expected<std::string, std::string> format_in(const FormatInput& input, std:
 
   std::string body;
   if (classify(sec, loc) == SectionKind::Date) {
-    // A negative serial in the first section is outside the calendar.
-    auto r = date_section(sec, chosen.sign ? x : std::fabs(x), loc);
+    // A negative serial in the first section is outside the calendar, but an elapsed
+    // time is a duration: it is shown as the duration of |x| after a minus sign.
+    const bool elapsed =
+        std::any_of(sec.toks.begin(), sec.toks.end(), [](const Tk& k) { return k.kind == Tk::Elapsed; });
+    auto r = date_section(sec, chosen.sign && !elapsed ? x : std::fabs(x), loc);
     if (!r) return r;
     body = std::move(*r);
   } else {

@@ -140,13 +140,17 @@ TEST(FormatCode, DatesTable) {
       {0.75, "h:mm AM/PM", "6:00 PM"},
       {0.25, "h:mm:ss AM/PM", "6:00:00 AM"},
       {0.0, "h:mm AM/PM", "12:00 AM"},
-      {0.5, "h:mm am/pm", "12:00 pm"},
+      {0.5, "h:mm am/pm", "12:00 PM"},
+      {0.25, "h:mm Am/Pm", "6:00 AM"},
+      {0.25, "h a/p", "6 a"},
       {0.75, "h A/P", "6 P"},
       // Elapsed time (id 46) and fractions of a second (id 47).
       {1.5, "[h]:mm:ss", "36:00:00"},
       {0.0625, "[mm]:ss", "90:00"},
       {1.0 / 86400 * 8.64, "mm:ss.0", "00:08,6"},
       {0.5, "[ss]", "43200"},
+      {-1.5, "[h]:mm:ss", "-36:00:00"},
+      {-7384.0 / 86400, "s\" secs and \"[m]\" mins\"", "-4 secs and 123 mins"},
       // Brackets around colours and locales do not print.
       {45000, "[$-409]d/m/yyyy", "15/3/2023"},
       {45000, "[Blue]d/m/yyyy", "15/3/2023"},
@@ -199,12 +203,12 @@ TEST(CellDisplay, Table) {
   };
   EXPECT_EQ(show(CalcValue(), std::nullopt), std::nullopt);
   EXPECT_EQ(show(CalcValue::text(""), std::nullopt), std::nullopt);
-  EXPECT_EQ(show(CalcValue::text("a"), "0.00"), std::pair(std::string("a"), DisplayAlign::Left));
-  EXPECT_EQ(show(CalcValue::number(2), "0.00"), std::pair(std::string("2,00"), DisplayAlign::Right));
-  EXPECT_EQ(show(CalcValue::boolean(true), std::nullopt), std::pair(std::string("TRUE"), DisplayAlign::Center));
-  EXPECT_EQ(show(CalcValue::error("#N/A"), std::nullopt), std::pair(std::string("#N/A"), DisplayAlign::Center));
-  EXPECT_EQ(show(CalcValue::error(""), std::nullopt), std::pair(std::string(), DisplayAlign::Center));
+  EXPECT_EQ(show(CalcValue::text("a"), "0.00"), std::pair(SharedText("a"), DisplayAlign::Left));
+  EXPECT_EQ(show(CalcValue::number(2), "0.00"), std::pair(SharedText("2,00"), DisplayAlign::Right));
+  EXPECT_EQ(show(CalcValue::boolean(true), std::nullopt), std::pair(SharedText("TRUE"), DisplayAlign::Center));
+  EXPECT_EQ(show(CalcValue::error("#N/A"), std::nullopt), std::pair(SharedText("#N/A"), DisplayAlign::Center));
+  EXPECT_EQ(show(CalcValue::error(""), std::nullopt), std::pair(SharedText(), DisplayAlign::Center));
   // The date system reaches the formatter.
   EXPECT_EQ(display::cell_display(CalcValue::number(40543), "d/m/yy", DateSystem::D1904),
-            std::pair(std::string("1/1/15"), DisplayAlign::Right));
+            std::pair(SharedText("1/1/15"), DisplayAlign::Right));
 }

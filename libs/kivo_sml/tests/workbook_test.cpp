@@ -208,6 +208,13 @@ TEST(Sheet, Failures) {
 TEST(WorkbookRead, PackageRules) {
   auto nozip = Workbook::parse("not a zip");
   EXPECT_EQ(nozip.error().code(), error::SmlErrc::Opc);
+  EXPECT_EQ(nozip.error().display_text(), "opc: not a ZIP package: found plain text");
+  // A password-protected workbook is a compound file, not a ZIP archive.
+  std::string encrypted = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
+  encrypted.resize(512, '\0');
+  for (char c : std::string_view("EncryptedPackage")) encrypted += std::string{c, '\0'};
+  EXPECT_EQ(Workbook::parse(encrypted).error().display_text(),
+            "opc: encrypted file: the document is password-protected and cannot be opened");
   auto other = Workbook::parse(sml_test::make_zip({{"xl/styles.xml", "<styleSheet/>"}}));
   EXPECT_EQ(other.error().display_text(), "not a workbook: no xl/workbook.xml");
   auto norels = Workbook::parse(sml_test::make_zip({{"xl/workbook.xml", "<workbook><sheets><sheet r:id=\"rId1\"/></sheets></workbook>"}}));
@@ -471,4 +478,46 @@ TEST(Save, SharedPartAndComparison) {
   EXPECT_EQ(a.first_content_difference(d), "sheet 0: cell B2 differs");
   Workbook e = open(b);
   EXPECT_EQ(a.first_content_difference(e), "sheet 0: cells 0 != 1");
+}
+
+TEST(WorkbookRead, LineEndsInTexts) {
+  // XML reads CR LF and a lone CR written raw as LF; a CR written as a reference stays.
+  struct Case {
+    const char* name;
+    std::string raw;   // as written inside <t>
+    std::string text;  // as read
+  };
+  const Case cases[] = {
+      {"CR LF", "Handle\r\nBars", "Handle\nBars"},
+      {"lone CR", "a\rb\r", "a\nb\n"},
+      {"CR CR LF", "a\r\r\nb", "a\n\nb"},
+      {"escaped CR", "a&#13;b", "a\rb"},
+      {"escaped CR LF", "a&#13;&#10;b", "a\r\nb"},
+      {"raw CR before a reference", "a\r&#10;b&amp;", "a\n\nb&"},
+      {"CDATA", "<![CDATA[a\r\nb\rc]]>", "a\nb\nc"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Book b;
+    b.shared_strings = {c.raw};
+    b.sheet_bodies = {"<sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c>"
+                      "<c r=\"B1\" t=\"inlineStr\"><is><t>" + c.raw + "</t></is></c></row></sheetData>"};
+    const std::string bytes = b.build();
+    Workbook wb = open(b);
+    for (std::uint32_t col : {0u, 1u}) {
+      SCOPED_TRACE(col);
+      const auto* s = wb.sheets[0].cell(0, col)->value.get<CellValue::SharedString>();
+      ASSERT_NE(s, nullptr);
+      EXPECT_EQ(*wb.strings.get(s->index), c.text);
+    }
+    // What is kept is written back as it was.
+    EXPECT_EQ(wb.serialize().value(), bytes);
+    // A text typed with a CR is written so that it reads back with the CR.
+    ASSERT_TRUE(wb.set_value(0, 2, 0, NewValue(NewValue::Text{"x\ry\r\nz"})).has_value());
+    const std::string saved = save_checked(wb);
+    const Workbook back = *Workbook::parse(saved);
+    const auto* typed = back.sheets[0].cell(2, 0)->value.get<CellValue::SharedString>();
+    ASSERT_NE(typed, nullptr);
+    EXPECT_EQ(*back.strings.get(typed->index), "x\ry\r\nz");
+  }
 }

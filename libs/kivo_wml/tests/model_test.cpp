@@ -219,6 +219,46 @@ TEST(Run, ContentTypedOrKept) {
   }
 }
 
+TEST(Run, LineEndsInTextAndAttributes) {
+  // Raw CR LF and lone CR read as LF in text and in attribute values; &#13; stays a CR;
+  // the part is written back byte for byte.
+  struct Case {
+    std::string raw;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"Handle\r\nBars", "Handle\nBars"},
+      {"a\rb\r", "a\nb\n"},
+      {"a\r\r\nb", "a\n\nb"},
+      {"a&#13;b", "a\rb"},
+      {"a&#13;&#10;b", "a\r\nb"},
+      {"a\r&#10;b", "a\n\nb"},
+      {"<![CDATA[a\r\nb]]>\r\nc", "a\nb\nc"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.raw);
+    const bool cdata = c.raw.starts_with("<!");
+    const std::string anchor = cdata ? "" : R"( w:anchor=")" + c.raw + R"(")";
+    const std::string xml =
+        wrap_body("<w:p><w:hyperlink" + anchor + "><w:r><w:t>" + c.raw + "</w:t></w:r></w:hyperlink></w:p>");
+    auto built = build_part(xml);
+    const auto* link = std::get_if<m::Node<m::Hyperlink>>(&built.para().value.items.at(0).second);
+    ASSERT_NE(link, nullptr);
+    if (!cdata) {
+      EXPECT_EQ(link->value.anchor, c.text);
+    }
+    const auto* run = std::get_if<m::Node<m::Run>>(&link->value.items.at(0).second);
+    ASSERT_NE(run, nullptr);
+    const auto* t = std::get_if<ri::Text>(&run->value.items.at(0).second);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->text, c.text);
+    auto part = WmlPart::parse(xml);
+    ASSERT_TRUE(part);
+    ASSERT_TRUE(part->document());
+    EXPECT_EQ(part->serialize(), xml);
+  }
+}
+
 TEST(Run, SecondRPrIsKept) {
   auto built = build_body(R"(<w:p><w:r><w:rPr><w:b/></w:rPr><w:rPr><w:i/></w:rPr></w:r></w:p>)");
   const auto& run = built.run();

@@ -143,23 +143,37 @@ bool append_reference(std::string& out, std::string_view name) {
   return true;
 }
 
+void append_line_ends_normalized(std::string& out, std::string_view literal) {
+  // XML 1.0 section 2.11: a processor reads CR LF and a CR not followed by LF as one LF.
+  std::size_t cr = literal.find('\r');
+  while (cr != std::string_view::npos) {
+    out.append(literal.substr(0, cr));
+    out += '\n';
+    literal.remove_prefix(cr + 1);
+    if (literal.starts_with('\n')) literal.remove_prefix(1);
+    cr = literal.find('\r');
+  }
+  out.append(literal);
+}
+
 std::optional<std::string> unescape_value(std::string_view bytes) {
   if (!kivo::utf8::is_utf8(bytes)) return std::nullopt;
   std::size_t amp = bytes.find('&');
-  if (amp == std::string_view::npos) return std::string(bytes);
+  if (amp == std::string_view::npos && bytes.find('\r') == std::string_view::npos) return std::string(bytes);
   std::string out;
   out.reserve(bytes.size());
   std::size_t done = 0;
   while (amp != std::string_view::npos) {
-    out.append(bytes.substr(done, amp - done));
+    append_line_ends_normalized(out, bytes.substr(done, amp - done));
     std::size_t semi = amp + 1;
     while (semi < bytes.size() && bytes[semi] != ';' && bytes[semi] != '&') ++semi;
     if (semi >= bytes.size() || bytes[semi] != ';') return std::nullopt;
+    // A reference is never normalised: &#13; stays a CR.
     if (!append_reference(out, bytes.substr(amp + 1, semi - amp - 1))) return std::nullopt;
     done = semi + 1;
     amp = bytes.find('&', done);
   }
-  out.append(bytes.substr(done));
+  append_line_ends_normalized(out, bytes.substr(done));
   return out;
 }
 

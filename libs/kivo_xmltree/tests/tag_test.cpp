@@ -180,6 +180,37 @@ TEST(TreeFunctions, UnescapeValue) {
   }
 }
 
+TEST(TreeFunctions, LineEndsReadAsLineFeeds) {
+  // XML 1.0 reads a raw CR LF pair and a lone CR as one LF; a reference to CR stays a CR.
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"a\r\nb", "a\nb"},
+      {"a\rb", "a\nb"},
+      {"\r", "\n"},
+      {"\r\n\r\n", "\n\n"},
+      {"a\r\r\nb", "a\n\nb"},
+      {"a\n\rb", "a\n\nb"},
+      {"a&#13;b", "a\rb"},
+      {"a&#xD;&#xA;b", "a\r\nb"},
+      {"a&#13;\nb", "a\r\nb"},
+      {"a\r&#10;b", "a\n\nb"},
+      {"a\r&amp;\r\n", "a\n&\n"},
+  };
+  for (const auto& [raw, text] : cases) {
+    SCOPED_TRACE(raw);
+    EXPECT_EQ(tree::unescape_value(raw), text);
+    std::string appended = "x";
+    if (raw.find('&') == std::string_view::npos) {
+      tree::append_line_ends_normalized(appended, raw);
+      EXPECT_EQ(appended, "x" + std::string(text));
+    }
+    // Attribute values decode the same way; their bytes stay as written.
+    const std::string doc = "<r v=\"" + std::string(raw) + "\"/>";
+    const ParsedTag tag = root_tag(doc);
+    EXPECT_EQ(tag.attr("v"), text);
+    EXPECT_EQ(tag.attr_raw("v"), raw);
+  }
+}
+
 TEST(TreeFunctions, AppendReferenceLeavesTheOutputAloneOnFailure) {
   const std::pair<std::string_view, std::optional<std::string_view>> cases[] = {
       {"quot", "\""}, {"apos", "'"}, {"#38", "&"}, {"#x3c", "<"}, {"#x10FFFF", "\xF4\x8F\xBF\xBF"},

@@ -130,11 +130,13 @@ struct EffectiveGrid {
   std::vector<std::vector<NodeRef>> cells;  // one list per row
 };
 
-/// Whether some cell of the source table carries a gridSpan or vMerge element.
+/// Whether some cell of the source table carries a vMerge element or a gridSpan
+/// element other than a span of one column.
 bool table_has_merged_cells_raw(const Node<model::Table>& table);
 
-/// Whether cell properties carry a gridSpan element (typed or kept), whatever its value.
-bool has_grid_span(const kivo_xmltree::XmlTree& tree, const Node<model::TcPr>& tc_pr);
+/// Whether cell properties carry a gridSpan element (typed or kept) that merges:
+/// any value but one that reads as exactly 1 (a plain cell), unreadable ones included.
+bool has_merging_grid_span(const kivo_xmltree::XmlTree& tree, const Node<model::TcPr>& tc_pr);
 /// Whether cell properties carry a vMerge element (typed or kept), whatever its value.
 bool has_v_merge(const kivo_xmltree::XmlTree& tree, const Node<model::TcPr>& tc_pr);
 

@@ -2,6 +2,7 @@
 // and the queries the commands and the user interface share.
 #include <algorithm>
 
+#include "kivo_base/number.h"
 #include "kivo_base/panic.h"
 #include "kivo_doc/edit_doc.h"
 #include "kivo_doc/edit_ops.h"
@@ -40,8 +41,25 @@ std::string_view refusal_name(Refusal code) {
 
 }  // namespace kinds
 
-bool has_grid_span(const kivo_xmltree::XmlTree& tree, const Node<model::TcPr>& tc_pr) {
-  return tc_pr.value.grid_span.has_value() || detail::has_kept_named(tree, tc_pr, "gridSpan");
+namespace {
+
+// A gridSpan whose value reads as exactly one column ("1", "+1", "01") marks no
+// merge: producers write it on plain cells. Any other value, unreadable ones
+// included, counts as a merge, so that a command never runs on a table it may
+// misread.
+bool span_merges(const std::optional<std::string>& val) {
+  if (!val) return true;
+  return kivo::parse_u32(*val) != 1u;
+}
+
+}  // namespace
+
+bool has_merging_grid_span(const kivo_xmltree::XmlTree& tree, const Node<model::TcPr>& tc_pr) {
+  if (tc_pr.value.grid_span && span_merges(tc_pr.value.grid_span)) return true;
+  return std::any_of(tc_pr.kept.begin(), tc_pr.kept.end(), [&](const auto& k) {
+    const auto tag = tree.read_tag(k.second);
+    return tag && tag->local_name() == "gridSpan" && span_merges(tag->attr("val"));
+  });
 }
 
 bool has_v_merge(const kivo_xmltree::XmlTree& tree, const Node<model::TcPr>& tc_pr) {
@@ -56,7 +74,7 @@ bool table_has_merged_cells_raw(const Node<model::Table>& table) {
   for (const auto& [rpos, row] : table.value.rows)
     for (const auto& [cpos, cell] : row.value.cells) {
       const auto& p = cell.value.tc_pr;
-      if (p && (p->value.grid_span || p->value.v_merge)) return true;
+      if (p && ((p->value.grid_span && span_merges(p->value.grid_span)) || p->value.v_merge)) return true;
     }
   return false;
 }
@@ -117,7 +135,7 @@ std::optional<TableCmdRefused> EditDoc::refuse_if_merged(NodeRef table) const {
     if (!cells) continue;
     for (const auto& cell : *cells) {
       const auto& p = cell.cell->value.tc_pr;
-      if (p && (table_cmd::has_grid_span(tree(), *p) || table_cmd::has_v_merge(tree(), *p)))
+      if (p && (table_cmd::has_merging_grid_span(tree(), *p) || table_cmd::has_v_merge(tree(), *p)))
         return TableCmdRefused(Refusal::MergedCells);
     }
   }

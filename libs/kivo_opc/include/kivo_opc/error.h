@@ -28,6 +28,8 @@ enum class OpcErrc : std::uint8_t {
   Arithmetic,
   SaveRefused,
   Xml,
+  CompoundFile,
+  NotAPackage,
 };
 
 /// A byte range [start, end) of the archive.
@@ -106,10 +108,21 @@ struct OpcError {
     std::string message;
     friend bool operator==(const Xml&, const Xml&) = default;
   };
+  /// A compound binary file instead of a ZIP archive: a password-protected document
+  /// or one in the old binary formats. Neither can be opened.
+  struct CompoundFile {
+    bool encrypted = false;  // its directory names an encrypted package stream
+    friend bool operator==(const CompoundFile&, const CompoundFile&) = default;
+  };
+  /// Bytes that are no ZIP archive at all (they do not begin with a ZIP signature).
+  struct NotAPackage {
+    std::string found;  // what the bytes look like, e.g. "a PDF document", "plain text"
+    friend bool operator==(const NotAPackage&, const NotAPackage&) = default;
+  };
 
   using Value = std::variant<Truncated, NoEocd, BadSignature, MultiDisk, Zip64, Overlap,
                              UnsupportedMethod, Inflate, SizeMismatch, CrcMismatch, PartNotFound,
-                             Arithmetic, SaveRefused, Xml>;
+                             Arithmetic, SaveRefused, Xml, CompoundFile, NotAPackage>;
   Value value;
 
   /// From one of the alternatives above, e.g. `OpcError(OpcError::NoEocd{})`.

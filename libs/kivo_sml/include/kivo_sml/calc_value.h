@@ -21,8 +21,9 @@ struct CalcValue {
     double value = 0.0;
     friend bool operator==(const Number&, const Number&) = default;
   };
+  /// A text; a cell's shared string shares the pool's bytes instead of copying them.
   struct Text {
-    std::string text;
+    SharedText text;
     friend bool operator==(const Text&, const Text&) = default;
   };
   struct Bool {
@@ -45,12 +46,13 @@ struct CalcValue {
   CalcValue(T&& alt) : v(std::forward<T>(alt)) {}
 
   static CalcValue number(double x) { return CalcValue(Number{x}); }
-  static CalcValue text(std::string t) { return CalcValue(Text{std::move(t)}); }
+  static CalcValue text(std::string t) { return CalcValue(Text{SharedText(std::move(t))}); }
+  static CalcValue text(SharedText t) { return CalcValue(Text{std::move(t)}); }
   static CalcValue boolean(bool b) { return CalcValue(Bool{b}); }
   static CalcValue error(std::string e) { return CalcValue(Error{std::move(e)}); }
 
   /// A stored cell value: a shared-string index past the pool gives the error
-  /// "#KIVO_POOL_MISS(i)".
+  /// "#KIVO_POOL_MISS(i)". A shared string's text is shared with the pool, not copied.
   static CalcValue from_cell_value(const cell::CellValue& value, const StringPool& pool);
 
   Kind kind() const { return static_cast<Kind>(v.index()); }

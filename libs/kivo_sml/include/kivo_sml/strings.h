@@ -11,6 +11,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "kivo_sml/shared_text.h"
+
 namespace kivo_sml::strings {
 
 inline constexpr std::size_t max_pool_strings = 2'000'000;
@@ -18,9 +20,10 @@ inline constexpr std::size_t max_interned_bytes = 131'072;
 
 class StringPool {
 public:
-  /// Texts in index order (a deque, so that `lookup` may view them in place).
-  std::deque<std::string> strings;
-  /// First index of each distinct text; keys view into `strings`.
+  /// Texts in index order. Each is stored once and shared with the values handed
+  /// out (shared()); `lookup` views them in place.
+  std::deque<SharedText> strings;
+  /// First index of each distinct text; keys view into the texts of `strings`.
   std::unordered_map<std::string_view, std::uint32_t> lookup;
   std::uint32_t count_after_load = 0;  // texts when Workbook::parse finished
   std::uint32_t count_after_sst = 0;   // texts read from the shared-strings part
@@ -40,7 +43,9 @@ public:
 
   std::size_t size() const { return strings.size(); }
   /// String i, or nothing past the end.
-  const std::string* get(std::uint32_t i) const { return i < strings.size() ? &strings[i] : nullptr; }
+  const std::string* get(std::uint32_t i) const { return i < strings.size() ? &strings[i].str() : nullptr; }
+  /// String i as a shared text (copying it shares the stored bytes), or nothing past the end.
+  const SharedText* shared(std::uint32_t i) const { return i < strings.size() ? &strings[i] : nullptr; }
 };
 
 }  // namespace kivo_sml::strings

@@ -78,4 +78,25 @@ TEST(LogicText, Table) {
                        });
 }
 
+TEST(LogicText, TextTimeCodes) {
+  // 7384 seconds are 123 minutes and 4 seconds.
+  check_cases({SheetSpec{"Sheet1", {}}}, {
+                      // AM/PM prints in capitals however it is written; A/P keeps its case.
+                      {"TEXT(0.5,\"h am/pm\")", "\"12 PM\""},
+                      {"TEXT(0.25,\"h:mm Am/pM\")", "\"6:00 AM\""},
+                      {"TEXT(0.75,\"h AM/PM\")", "\"6 PM\""},
+                      {"TEXT(0.75,\"h a/p\")", "\"6 p\""},
+                      {"TEXT(0.25,\"h A/P\")", "\"6 A\""},
+                      // A negative duration: minus sign, then the duration of the absolute value.
+                      {"TEXT(-7384/86400,\"s\"\" secs and \"\"[m]\"\" mins\"\"\")", "\"-4 secs and 123 mins\""},
+                      {"TEXT(-1.5,\"[h]:mm\")", "\"-36:00\""},
+                      {"TEXT(-7384/86400,\"[ss]\")", "\"-7384\""},
+                      {"TEXT(-1.5,\"[h]:mm;[h]\"\" back\"\"\")", "\"36 back\""},
+                      {"TEXT(0,\"[h]:mm\")", "\"0:00\""},
+                      // A negative serial is still no date or time of day.
+                      {"TEXT(-0.5,\"h:mm\")", "#VALUE!"},
+                      {"TEXT(-0.5,\"h am/pm\")", "#VALUE!"},
+                  });
+}
+
 }  // namespace

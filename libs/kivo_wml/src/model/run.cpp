@@ -87,8 +87,9 @@ std::optional<std::string> read_text(const XmlTree& tree, NodeId id) {
   for (const auto& c : children) {
     const auto bytes = tree.bytes(c.start, c.end);
     if (is_cdata(bytes)) {
-      kivo::utf8::append_lossy(
-          out, bytes.substr(kCDataOpen.size(), bytes.size() - kCDataOpen.size() - kCDataClose.size()));
+      const std::string content = kivo::utf8::to_utf8_lossy(
+          bytes.substr(kCDataOpen.size(), bytes.size() - kCDataOpen.size() - kCDataClose.size()));
+      kivo_xmltree::tree::append_line_ends_normalized(out, content);
     } else {
       auto decoded = kivo_xmltree::tree::unescape_value(bytes);
       if (!decoded) return std::nullopt;

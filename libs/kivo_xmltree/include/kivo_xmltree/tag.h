@@ -73,8 +73,13 @@ std::pair<std::string_view, std::string_view> split_name(std::string_view qname)
 /// with nothing appended, for any other name.
 bool append_reference(std::string& out, std::string_view name);
 
-/// Decodes the five predefined entities and decimal/hex character references.
-/// Nothing when the bytes are not UTF-8, an ampersand is not closed by a semicolon,
+/// Appends `literal` (text as written, no references) with each CR LF pair and each
+/// lone CR read as one LF, as XML 1.0 reads line ends.
+void append_line_ends_normalized(std::string& out, std::string_view literal);
+
+/// Decodes the five predefined entities and decimal/hex character references, and
+/// reads each CR LF pair and lone CR written raw as one LF; a reference to CR stays
+/// a CR. Nothing when the bytes are not UTF-8, an ampersand is not closed by a semicolon,
 /// the entity is another one, or a character reference is malformed or names 0,
 /// a surrogate or a value above 10FFFF.
 std::optional<std::string> unescape_value(std::string_view bytes);
