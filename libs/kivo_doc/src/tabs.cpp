@@ -2,6 +2,7 @@
 #include "kivo_doc/tabs.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "kivo_doc/edit_doc.h"
@@ -89,14 +90,20 @@ bool EditDoc::set_tabs(std::uint64_t anchor_para, std::uint32_t anchor_offset, s
   std::vector<Plan> plans;
   plans.reserve(locs.size());
   bool changes = false;
+  std::unordered_map<std::string, std::set<std::int32_t>> style_positions;
   for (const auto& [s, k] : locs) {
     const auto& para = m_slots[s].paras[k];
     Plan plan;
-    for (const std::int32_t pos : tabs::style_tab_positions(styles_part(), para))
+    // The chain depends only on the paragraph's style: resolve each style once.
+    const auto& p_pr = para.value.p_pr;
+    const std::string style_key = p_pr && p_pr->value.p_style ? "s" + *p_pr->value.p_style : std::string();
+    auto memo = style_positions.find(style_key);
+    if (memo == style_positions.end())
+      memo = style_positions.emplace(style_key, tabs::style_tab_positions(styles_part(), para)).first;
+    for (const std::int32_t pos : memo->second)
       if (!requested_pos.contains(pos)) plan.list.push_back(model::TabStop{"clear", std::to_string(pos), std::nullopt});
     plan.list.insert(plan.list.end(), requested.begin(), requested.end());
 
-    const auto& p_pr = para.value.p_pr;
     if (!p_pr || !p_pr->value.tabs) {
       changes = changes || !plan.list.empty();
     } else {
