@@ -1,4 +1,5 @@
 // Alignment values, heading levels of style ids, and the slot span of a selection.
+#include "kivo_base/number.h"
 #include "kivo_doc/edit_doc.h"
 #include "kivo_doc/para_basics.h"
 
@@ -21,16 +22,9 @@ namespace para_attrs {
 std::optional<HeadingLevel> HeadingLevel::parse_style_id(std::string_view id) {
   constexpr std::string_view word = "Heading";
   if (id.size() <= word.size() || !id.starts_with(word)) return std::nullopt;
-  std::string_view rest = id.substr(word.size());
-  if (rest.front() == '+') rest.remove_prefix(1);
-  if (rest.empty()) return std::nullopt;
-  unsigned value = 0;
-  for (const char c : rest) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + static_cast<unsigned>(c - '0');
-    if (value > 255) return std::nullopt;
-  }
-  return from(static_cast<std::uint8_t>(value));
+  const auto value = kivo::parse_u32(id.substr(word.size()));  // "+" and leading zeros allowed
+  if (!value || *value > 255) return std::nullopt;
+  return from(static_cast<std::uint8_t>(*value));
 }
 
 }  // namespace para_attrs

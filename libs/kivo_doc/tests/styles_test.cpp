@@ -214,6 +214,22 @@ TEST(StylesAttach, AttachDropAndErrors) {
   EXPECT_EQ(doc.heading_style_id(2), std::nullopt);
 }
 
+TEST(StylesAttach, HeadingLevelOfStyleIds) {
+  const struct {
+    const char* id;
+    int level;  // 0: none
+  } cases[] = {{"Heading1", 1}, {"Heading+1", 1}, {"Heading01", 1}, {"Heading6", 6},  {"Heading", 0},
+               {"Heading0", 0}, {"Heading7", 0},  {"Heading-1", 0}, {"Heading+", 0}, {"Heading1a", 0},
+               {"heading1", 0}, {"Heading256", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    const auto level = para_attrs::HeadingLevel::parse_style_id(c.id);
+    EXPECT_EQ(level ? level->get() : 0, c.level);
+  }
+  EXPECT_FALSE(para_attrs::HeadingLevel::from(0));
+  EXPECT_FALSE(para_attrs::HeadingLevel::from(7));
+}
+
 TEST(StylesAttach, HeadingLevelOf) {
   auto bare = open_body(paras_xml({"a"}));
   EXPECT_EQ(bare.heading_level_of("Heading3")->get(), 3);

@@ -9,6 +9,7 @@
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
+#include "kivo_base/number.h"
 #include "kivo_text/utf8.h"
 #include "kivo_xmltree/tag.h"
 
@@ -173,17 +174,11 @@ std::optional<std::uint8_t> heading_level_by_name(const kivo_xmltree::XmlTree& t
   icu::UnicodeString::fromUTF8(*val).toLower(icu::Locale::getRoot()).toUTF8String(lower);
   constexpr std::string_view word = "heading ";
   if (lower.size() < word.size() || !lower.starts_with(word)) return std::nullopt;
-  std::string_view rest = trim_unicode_space(std::string_view(lower).substr(word.size()));
-  if (!rest.empty() && rest.front() == '+') rest.remove_prefix(1);
-  if (rest.empty()) return std::nullopt;
-  unsigned value = 0;
-  for (const char c : rest) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + static_cast<unsigned>(c - '0');
-    if (value > 255) return std::nullopt;
-  }
-  if (value < 1 || value > 6) return std::nullopt;
-  return static_cast<std::uint8_t>(value);
+  const std::string_view rest = trim_unicode_space(std::string_view(lower).substr(word.size()));
+  const auto value = kivo::parse_u32(rest);
+  if (!value) return std::nullopt;
+  if (*value < 1 || *value > 6) return std::nullopt;
+  return static_cast<std::uint8_t>(*value);
 }
 
 std::optional<std::uint32_t> styles_schema_pos(std::string_view local) {
