@@ -88,16 +88,16 @@ struct ParaStyleKind {
 
 /// What to apply; an absent field leaves that property alone.
 struct ParaAttrs {
-  std::optional<ParaStyleKind> style;
-  std::optional<marks::Jc> jc;
-  std::optional<ParaLine> line;
-  std::optional<std::int32_t> space_before;    // twips
-  std::optional<std::int32_t> space_after;
-  std::optional<std::int32_t> ind_left;
-  std::optional<std::int32_t> ind_first_line;  // negative: hanging by the magnitude
-  std::optional<std::int32_t> ind_right;
-  std::optional<std::int32_t> ind_hanging;     // negative counts as 0
-  std::optional<ParaBorderPatch> borders;
+  std::optional<ParaStyleKind> style{};
+  std::optional<marks::Jc> jc{};
+  std::optional<ParaLine> line{};
+  std::optional<std::int32_t> space_before{};    // twips
+  std::optional<std::int32_t> space_after{};
+  std::optional<std::int32_t> ind_left{};
+  std::optional<std::int32_t> ind_first_line{};  // negative: hanging by the magnitude
+  std::optional<std::int32_t> ind_right{};
+  std::optional<std::int32_t> ind_hanging{};     // negative counts as 0
+  std::optional<ParaBorderPatch> borders{};
 
   /// True when nothing is requested (the border patch absent or all Keep).
   bool is_empty() const;
