@@ -43,14 +43,19 @@
 
 #include "kivo_doc/block.h"
 #include "kivo_doc/checkbox.h"
+#include "kivo_doc/defaults.h"
+#include "kivo_doc/hr_insert.h"
 #include "kivo_doc/effective.h"
 #include "kivo_doc/find.h"
 #include "kivo_doc/insert.h"
+#include "kivo_doc/para_attrs_apply.h"
+#include "kivo_doc/para_basics.h"
 #include "kivo_doc/parts.h"
 #include "kivo_doc/sect_margins.h"
 #include "kivo_doc/slot.h"
 #include "kivo_doc/step.h"
 #include "kivo_doc/table_cmd.h"
+#include "kivo_doc/tabs.h"
 #include "kivo_doc/table_insert.h"
 #include "kivo_doc/view.h"
 #include "kivo_wml/model/document.h"
@@ -494,6 +499,70 @@ public:
   /// The margins of section `index`: paragraph sections first, the body's last; zeros
   /// past the end or for a section without margins.
   sect_margins::Margins sect_margins(std::uint64_t index) const;
+
+  // --- Styles, paragraph formatting, tab stops, rules, defaults and page setup ----------
+  // (styles/attach.cpp, para_attrs_apply.cpp, tabs.cpp, hr_insert.cpp, defaults/apply.cpp, sect_margins.cpp)
+  /// Attaches the styles part. The parse error leaves the sheet as it was; bytes that
+  /// are no usable styles part leave the document without a sheet (false). History
+  /// steps that carry style-sheet changes cannot apply to another sheet: when the
+  /// sheet is replaced or dropped they are discarded, with the rest of the history.
+  [[nodiscard]] std::expected<bool, kivo_xmltree::XmlError> attach_styles(std::string bytes);
+  /// The sheet's bytes now, changed or not; nothing without a sheet.
+  std::optional<std::string> styles_xml_now() const;
+  /// The sheet's bytes when it was changed; what a save writes.
+  std::optional<std::string> serialize_styles() const;
+  const styles::StylesPart* styles_part() const { return m_parts.styles ? &*m_parts.styles : nullptr; }
+  /// The sheet's style id for heading `level` when the sheet defines it.
+  std::optional<std::string> heading_style_id(std::uint8_t level) const;
+  /// The heading level of a paragraph style id: the sheet's heading map, else the
+  /// "Heading{n}" form.
+  std::optional<para_attrs::HeadingLevel> heading_level_of(std::string_view id) const;
+
+  /// The slot span of a selection given as anchor and focus in either order; nothing
+  /// past the end, for an offset past its paragraph, or across containers.
+  std::optional<marks::SlotSpan> plan_marks(std::uint64_t anchor_para, std::uint32_t anchor_offset,
+                                            std::uint64_t focus_para, std::uint32_t focus_offset) const;
+  /// (slot, index in the slot) of the live paragraphs of a span, in order.
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> span_para_locs(const marks::SlotSpan& span) const;
+  /// The kept property elements of the span's paragraphs that `attrs` replaces, with
+  /// what the model understands of them.
+  para_attrs::DemotedMap ppr_demoted(const marks::SlotSpan& span, const para_attrs::ParaAttrs& attrs) const;
+  /// Applies paragraph attributes to every paragraph of a selection as one Step; a
+  /// heading style missing from the sheet is added with it. False when nothing is
+  /// requested, first-line and hanging are both given, a line spacing is no finite
+  /// number, the selection does not plan, nothing would change, or a heading is
+  /// asked for without a sheet. `body_size` (half-points) is the resolved body text size.
+  bool apply_para_attrs(std::uint64_t anchor_para, std::uint32_t anchor_offset, std::uint64_t focus_para,
+                        std::uint32_t focus_offset, para_attrs::ParaAttrs attrs,
+                        std::optional<std::uint32_t> body_size);
+  /// Makes `stops` the effective tab stops of every paragraph of a selection, with
+  /// "clear" stops for what the style chain would add, as one Step. False when the
+  /// selection does not plan or nothing would change.
+  bool set_tabs(std::uint64_t anchor_para, std::uint32_t anchor_offset, std::uint64_t focus_para,
+                std::uint32_t focus_offset, std::vector<tabs::TabStopSet> stops);
+  /// Turns trigger paragraph `p` into a bottom border of the paragraph above it (of
+  /// itself when it is the first paragraph) and removes its text, as one Step.
+  hr_insert::HrOutcome apply_hr_autoformat(std::uint64_t p, autoformat::HrKind kind);
+  /// Gives the paragraphs of a selection a single thin bottom border.
+  hr_insert::HrOutcome insert_horizontal_rule(std::uint64_t start_para, std::uint32_t start_offset,
+                                              std::uint64_t end_para, std::uint32_t end_offset);
+  /// Applies document defaults (styles and every section's page) as one Step; false
+  /// when nothing applies or nothing changes.
+  bool apply_doc_defaults(const defaults::DocDefaults& d, std::optional<std::uint32_t> body_size);
+
+  /// The body's final section properties: the replacement, else the source's last.
+  std::optional<Node<model::SectPr>> final_sect_pr() const;
+  /// Paragraph sections plus the final one.
+  std::uint64_t sect_count() const;
+  /// Sets the margins of section `index` as one Step; false past the last section or
+  /// when the bytes would not change.
+  bool set_sect_margins(std::uint64_t index, sect_margins::Margins margins);
+  /// Puts a copy of `node` into that paragraph's properties as its section
+  /// properties (kept sectPr elements removed at save). Records nothing; the indexes
+  /// must be valid.
+  void write_sect_pr_into_ppr(std::uint64_t slot, std::uint64_t para, const Node<model::SectPr>& node);
+  /// The replacement bytes held for a source element.
+  std::optional<std::string> replacement_of(NodeId id) const;
 
 private:
   EditDoc(kivo_wml::WmlPart tree, Node<model::Document> doc);

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
+#include <string_view>
 #include <optional>
 #include <vector>
 
@@ -46,5 +48,20 @@ std::optional<model::PageMar> demoted_pg_mar(const kivo_xmltree::XmlTree& tree,
 /// an unsigned decimal (limited to 31680; 1440 when absent or unreadable); all four 0
 /// when the node has no page margins.
 Margins margins_of(const kivo_xmltree::XmlTree& tree, const Node<model::SectPr>& sect_pr);
+
+/// The page margins of `base` (typed, else of its kept pgMar, else all absent) with
+/// top, right, bottom and left replaced (each limited to 31680); header, footer and
+/// gutter keep their texts.
+model::PageMar margins_over(const kivo_xmltree::XmlTree& tree, const Node<model::SectPr>& base, const Margins& m);
+
+/// A copy of the section properties with the four margins replaced; a kept pgMar
+/// is dropped in favour of the typed one.
+Node<model::SectPr> set_margins_only(const kivo_xmltree::XmlTree& tree, const Node<model::SectPr>& sect_pr,
+                                     const Margins& m);
+
+/// Drops the kept children whose local name is one of `names` (children whose tag
+/// cannot be read stay).
+void drop_kept(const kivo_xmltree::XmlTree& tree, Node<model::SectPr>& sect_pr,
+               std::initializer_list<std::string_view> names);
 
 }  // namespace kivo_doc::sect_margins
