@@ -95,9 +95,9 @@ std::string lookup_package(std::uint32_t lookups) {
   return package_of_sheet(data);
 }
 
-void BM_RecalcLookups(benchmark::State& state) {
-  const auto lookups = static_cast<std::uint32_t>(state.range(0));
-  auto wb = kivo_sml::Workbook::parse(lookup_package(lookups));
+/// Recalculates the workbook of `package` in every iteration.
+void recalc_each_iteration(benchmark::State& state, const std::string& package) {
+  auto wb = kivo_sml::Workbook::parse(package);
   if (!wb) {
     state.SkipWithError("workbook did not parse");
     return;
@@ -107,6 +107,11 @@ void BM_RecalcLookups(benchmark::State& state) {
     auto run = engine.recalc(*wb);
     benchmark::DoNotOptimize(run);
   }
+}
+
+void BM_RecalcLookups(benchmark::State& state) {
+  const auto lookups = static_cast<std::uint32_t>(state.range(0));
+  recalc_each_iteration(state, lookup_package(lookups));
   state.counters["lookups/s"] = benchmark::Counter(static_cast<double>(lookups) * state.iterations(),
                                                   benchmark::Counter::kIsRate);
 }
@@ -120,16 +125,7 @@ void BM_RecalcNoFormulas(benchmark::State& state) {
     for (char c = 'A'; c <= 'J'; ++c) data += fmt::format(R"(<c r="{}{}"><v>{}</v></c>)", c, r, (r * 7 + c) % 1000);
     data += "</row>";
   }
-  auto wb = kivo_sml::Workbook::parse(package_of_sheet(data));
-  if (!wb) {
-    state.SkipWithError("workbook did not parse");
-    return;
-  }
-  const kivo_sml::calc::kivo::engine::KivoEngine engine{45366};
-  for (auto _ : state) {
-    auto run = engine.recalc(*wb);
-    benchmark::DoNotOptimize(run);
-  }
+  recalc_each_iteration(state, package_of_sheet(data));
 }
 BENCHMARK(BM_RecalcNoFormulas)->Unit(benchmark::kMicrosecond);
 
