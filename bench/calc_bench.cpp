@@ -17,6 +17,8 @@
 
 namespace {
 
+std::string package_of_sheet(const std::string& data);
+
 std::string package(std::uint32_t rows) {
   std::string data;
   data.reserve(std::size_t{rows} * 260);
@@ -29,6 +31,10 @@ std::string package(std::uint32_t rows) {
     else data += fmt::format(R"(<c r="L{0}"><f>SUM(A{0}:J{1})</f></c>)", r, std::min(rows, r + 9));
     data += "</row>";
   }
+  return package_of_sheet(data);
+}
+
+std::string package_of_sheet(const std::string& data) {
   const std::string sheet = fmt::format(
       R"(<?xml version="1.0" encoding="UTF-8"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>{}</sheetData></worksheet>)",
       data);
@@ -72,6 +78,56 @@ void BM_Recalc(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Recalc)->Arg(25'000)->Arg(50'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+/// A 1,000-row table (key, number) and `lookups` rows that each look a key up
+/// exactly with VLOOKUP: every lookup compares its key with up to 1,000 cells.
+std::string lookup_package(std::uint32_t lookups) {
+  std::string data;
+  const std::uint32_t rows = std::max<std::uint32_t>(lookups, 1000);
+  for (std::uint32_t r = 1; r <= rows; ++r) {
+    data += fmt::format(R"(<row r="{}">)", r);
+    if (r <= 1000) data += fmt::format(R"(<c r="A{0}"><v>{1}</v></c><c r="B{0}"><v>{2}</v></c>)", r, r * 3 + 0.25, r);
+    if (r <= lookups)
+      data += fmt::format(R"(<c r="D{0}"><v>{1}</v></c><c r="E{0}"><f>VLOOKUP(D{0},$A$1:$B$1000,2,FALSE)</f></c>)", r,
+                          (r * 7919 % 1000 + 1) * 3 + 0.25);
+    data += "</row>";
+  }
+  return package_of_sheet(data);
+}
+
+/// Recalculates the workbook of `package` in every iteration.
+void recalc_each_iteration(benchmark::State& state, const std::string& package) {
+  auto wb = kivo_sml::Workbook::parse(package);
+  if (!wb) {
+    state.SkipWithError("workbook did not parse");
+    return;
+  }
+  const kivo_sml::calc::kivo::engine::KivoEngine engine{45366};
+  for (auto _ : state) {
+    auto run = engine.recalc(*wb);
+    benchmark::DoNotOptimize(run);
+  }
+}
+
+void BM_RecalcLookups(benchmark::State& state) {
+  const auto lookups = static_cast<std::uint32_t>(state.range(0));
+  recalc_each_iteration(state, lookup_package(lookups));
+  state.counters["lookups/s"] = benchmark::Counter(static_cast<double>(lookups) * state.iterations(),
+                                                  benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RecalcLookups)->Arg(12'500)->Unit(benchmark::kMillisecond);
+
+/// 250,000 constants and no formula: recalculation should cost next to nothing.
+void BM_RecalcNoFormulas(benchmark::State& state) {
+  std::string data;
+  for (std::uint32_t r = 1; r <= 25'000; ++r) {
+    data += fmt::format(R"(<row r="{}">)", r);
+    for (char c = 'A'; c <= 'J'; ++c) data += fmt::format(R"(<c r="{}{}"><v>{}</v></c>)", c, r, (r * 7 + c) % 1000);
+    data += "</row>";
+  }
+  recalc_each_iteration(state, package_of_sheet(data));
+}
+BENCHMARK(BM_RecalcNoFormulas)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

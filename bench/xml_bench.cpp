@@ -1,5 +1,7 @@
 // XML tree: parse and write back a large generated document part, side by side
-// with pugixml on the same bytes.
+// with pugixml on the same bytes. The parse benchmarks run over three documents:
+// argument 0 is our own mixed document (24 MB), 1 and 2 are written the way
+// python-docx writes them (3.3 MB and 33 MB: many small runs of w:p/w:r/w:t).
 #include <malloc.h>
 
 #include <cstdint>
@@ -17,14 +19,25 @@
 namespace {
 
 using kivo_bench::make_document;
+using kivo_bench::make_python_docx_document;
 
 const std::string& document() {
   static const std::string doc = make_document(24u << 20);
   return doc;
 }
 
+const std::string& document(std::int64_t kind) {
+  static const std::string small = make_python_docx_document(3'300'000);
+  static const std::string large = make_python_docx_document(33'000'000);
+  switch (kind) {
+    case 1: return small;
+    case 2: return large;
+    default: return document();
+  }
+}
+
 void BM_TreeParse(benchmark::State& state) {
-  const std::string& doc = document();
+  const std::string& doc = document(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
     std::string copy = doc;
@@ -40,7 +53,7 @@ void BM_TreeParse(benchmark::State& state) {
 }
 
 void BM_Tokenize(benchmark::State& state) {
-  const std::string& doc = document();
+  const std::string& doc = document(state.range(0));
   for (auto _ : state) {
     kivo_xmlpull::Reader reader(doc);
     std::size_t events = 0;
@@ -100,7 +113,7 @@ void BM_TreeReadAllTags(benchmark::State& state) {
 }
 
 void pugi_parse(benchmark::State& state, unsigned options) {
-  const std::string& doc = document();
+  const std::string& doc = document(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
     pugi::xml_document xml;
@@ -119,10 +132,10 @@ void pugi_parse(benchmark::State& state, unsigned options) {
 void BM_PugiParseDefault(benchmark::State& state) { pugi_parse(state, pugi::parse_default); }
 void BM_PugiParseMinimal(benchmark::State& state) { pugi_parse(state, pugi::parse_minimal); }
 
-BENCHMARK(BM_TreeParse)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PugiParseDefault)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PugiParseMinimal)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Tokenize)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TreeParse)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PugiParseDefault)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PugiParseMinimal)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Tokenize)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TreeSerialize)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TreeSerializePatched)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TreeWriteAllVisited)->Unit(benchmark::kMillisecond);

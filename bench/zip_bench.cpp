@@ -1,14 +1,21 @@
 // ZIP package: index a large generated package and save it with one replaced part.
 // Untouched entries are copied as raw bytes, so the save should cost about as much as
-// copying the archive once (BM_CopyArchive), whatever the compression of the rest.
+// copying the archive once (BM_CopyArchive), whatever the compression of the rest;
+// saved into a file, about as much as cp of the file (BM_CpFile).
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "kivo_opc/file.h"
 #include "kivo_opc/package.h"
 #include "kivo_opc/raw.h"
 
@@ -150,6 +157,51 @@ void BM_DeflateReplacedPart(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * styles.size()));
 }
 BENCHMARK(BM_DeflateReplacedPart)->Unit(benchmark::kMillisecond);
+
+/// The package as a file in the temporary folder, and a path to save into beside it.
+struct PackageFile {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("kivo_zip_bench_" + std::to_string(::getpid()));
+  std::filesystem::path source = dir / "source.docx";
+  std::filesystem::path target = dir / "target.docx";
+  PackageFile() {
+    std::filesystem::create_directories(dir);
+    std::ofstream out(source, std::ios::binary);
+    out.write(package_bytes().data(), static_cast<std::streamsize>(package_bytes().size()));
+  }
+  ~PackageFile() { std::filesystem::remove_all(dir); }
+};
+
+/// What the save into a file is measured against: cp of the same file.
+void BM_CpFile(benchmark::State& state) {
+  const PackageFile files;
+  const std::string command = "cp " + files.source.string() + " " + files.target.string();
+  for (auto _ : state) {
+    if (std::system(command.c_str()) != 0) state.SkipWithError("cp failed");
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * package_bytes().size()));
+}
+BENCHMARK(BM_CpFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// Open the package file (mapped), save it with one replaced part into another
+/// file, and read that back with the check: the whole save of an edited package.
+void BM_SaveToFileOneReplacedPart(benchmark::State& state) {
+  const PackageFile files;
+  std::mt19937 rng(5);
+  const std::string styles = paragraph_xml(rng, 64u << 10);
+  const std::vector<PartContent> reps = {{"word/styles.xml", styles}};
+  for (auto _ : state) {
+    auto zip = kivo_opc::file::open_archive(files.source);
+    if (!zip) {
+      state.SkipWithError("open failed");
+      break;
+    }
+    auto saved = kivo_opc::file::save_to_file(*zip, files.target, reps);
+    if (!saved) state.SkipWithError(kivo_opc::file::display_text(saved.error()).c_str());
+    benchmark::DoNotOptimize(saved);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * package_bytes().size()));
+}
+BENCHMARK(BM_SaveToFileOneReplacedPart)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ReadPackagePart(benchmark::State& state) {
   const kivo_opc::package::Package pkg(RawZip::parse(package_bytes()).value());

@@ -81,4 +81,49 @@ inline std::string make_document(std::size_t min_bytes) {
   return s;
 }
 
+/// A main document part of at least `min_bytes` as python-docx writes one: its
+/// template's root with every namespace declared, then long runs of plain paragraphs
+/// whose runs carry a few toggles and a text with xml:space="preserve", about 550
+/// bytes per paragraph, and the template's section properties.
+inline std::string make_python_docx_document(std::size_t min_bytes) {
+  std::mt19937 rng(7);
+  const char* words[] = {"lorem", "ipsum", "dolor",      "sit", "amet",   "consectetur", "adipiscing",
+                         "elit",  "sed",   "do",         "eiusmod", "tempor", "incididunt", "ut",
+                         "labore", "et",   "dolore",     "magna", "aliqua"};
+  std::string s;
+  s.reserve(min_bytes + 4096);
+  s += "<?xml version='1.0' encoding='UTF-8' standalone='yes'?>\n";
+  s += "<w:document xmlns:wpc=\"http://schemas.microsoft.com/office/word/2010/wordprocessingCanvas\" "
+       "xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\" "
+       "xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
+       "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
+       "xmlns:m=\"http://schemas.openxmlformats.org/officeDocument/2006/math\" xmlns:v=\"urn:schemas-microsoft-com:vml\" "
+       "xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\" "
+       "xmlns:w10=\"urn:schemas-microsoft-com:office:word\" "
+       "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
+       "xmlns:w14=\"http://schemas.microsoft.com/office/word/2010/wordml\" "
+       "xmlns:wne=\"http://schemas.microsoft.com/office/word/2006/wordml\" mc:Ignorable=\"w14 wp14\"><w:body>";
+  while (s.size() < min_bytes) {
+    s += "<w:p>";
+    if (rng() % 8 == 0) s += "<w:pPr><w:pStyle w:val=\"ListBullet\"/></w:pPr>";
+    for (int r = 0; r < 4; ++r) {
+      s += "<w:r>";
+      if (r == 1) s += "<w:rPr><w:b/></w:rPr>";
+      if (r == 2) s += "<w:rPr><w:i/></w:rPr>";
+      s += "<w:t xml:space=\"preserve\">";
+      for (int i = 0; i < 10; ++i) {
+        s += words[rng() % (sizeof(words) / sizeof(words[0]))];
+        s += ' ';
+      }
+      s += "</w:t></w:r>";
+    }
+    s += "</w:p>";
+  }
+  s += "<w:sectPr w:rsidR=\"00FC693F\" w:rsidRPr=\"0006063C\" w:rsidSect=\"00034616\"><w:pgSz w:w=\"12240\" "
+       "w:h=\"15840\"/><w:pgMar w:top=\"1440\" w:right=\"1800\" w:bottom=\"1440\" w:left=\"1800\" w:header=\"720\" "
+       "w:footer=\"720\" w:gutter=\"0\"/><w:cols w:space=\"720\"/><w:docGrid w:linePitch=\"360\"/></w:sectPr>";
+  s += "</w:body></w:document>";
+  return s;
+}
+
 }  // namespace kivo_bench

@@ -214,10 +214,20 @@ void EditDoc::rebuild_slots() {
   m_slots.clear();
   m_pending_bodies.clear();
 
-  auto add_slot = [&](NodeRef key, const Node<model::Paragraph>& para, EditSlot slot) {
+  // The first build takes the body's paragraphs over instead of copying them: from
+  // then on a body paragraph lives in its slot, which every later build finds in the
+  // pool, since body paragraphs of the source are never dropped. Paragraphs of
+  // tables stay in the model too, so that a deleted table can be brought back.
+  const bool take_body = !m_body_paras_taken;
+  m_body_paras_taken = true;
+  auto add_slot = [&](NodeRef key, const Node<model::Paragraph>& para, EditSlot slot,
+                      Node<model::Paragraph>* body_para = nullptr) {
     if (auto it = pool.find(key); it != pool.end()) {
       slot.paras = std::move(it->second);
       pool.erase(it);
+    } else if (body_para) {
+      if (!take_body) kivo::panic("đoạn văn gốc của thân không còn trong slot");
+      slot.paras.push_back(std::move(*body_para));
     } else {
       slot.paras.push_back(para);
     }
@@ -268,11 +278,13 @@ void EditDoc::rebuild_slots() {
       case BodyKind::NewParagraph: {
         const auto* para = e.src ? std::get_if<Node<model::Paragraph>>(e.src)
                                  : std::get_if<Node<model::Paragraph>>(&e.ins->node);
+        Node<model::Paragraph>* body_para = nullptr;
+        if (e.src) body_para = &std::get<Node<model::Paragraph>>(m_doc.value.body->value.items[e.top_pos].second);
         EditSlot slot;
         slot.index = e.top_pos;
         slot.top_pos = e.top_pos;
         slot.top_ord = e.top_ord;
-        add_slot(e.node_ref, *para, std::move(slot));
+        add_slot(e.node_ref, *para, std::move(slot), body_para);
         break;
       }
       case BodyKind::SrcTable:

@@ -13,10 +13,12 @@ const table_new::TableSpec kSpec{1, 1, 9026, false};
 
 /// The body's top-level items: paragraphs by their text in quotes, tables as T.
 std::string body_shape(const std::string& bytes) {
-  auto doc = EditDoc::create(bytes);
-  if (!doc) return "unreadable";
+  auto part = kivo_wml::WmlPart::parse(bytes);
+  if (!part) return "unreadable";
+  auto doc = part->document();
+  if (!doc || !doc->value.body) return "unreadable";
   std::string out;
-  for (const auto& [pos, item] : doc->document().value.body->value.items) {
+  for (const auto& [pos, item] : doc->value.body->value.items) {
     if (!out.empty()) out += " ";
     if (const auto* p = std::get_if<Node<m::Paragraph>>(&item))
       out += "'" + p->value.text() + "'";

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include "bytes.h"
@@ -18,50 +19,59 @@ constexpr int kRawWindowBits = -15;
 
 }  // namespace
 
-std::uint32_t crc32(std::string_view data) {
-  uLong crc = ::crc32(0L, Z_NULL, 0);
-  while (!data.empty()) {
-    const std::size_t n = std::min(data.size(), kMaxChunk);
-    crc = ::crc32(crc, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(n));
-    data.remove_prefix(n);
-  }
-  return static_cast<std::uint32_t>(crc);
-}
+std::uint32_t crc32(std::string_view data) { return libdeflate_crc32(0, data.data(), data.size()); }
 
+// The whole part is in memory, so one call compresses it: libdeflate at zlib's
+// default level writes a comparable stream in a fraction of zlib's time.
 std::string deflate_raw(std::string_view data) {
-  z_stream zs{};
-  if (deflateInit2(&zs, 6, Z_DEFLATED, kRawWindowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
-    kivo::panic("zlib deflateInit2 thất bại");
-  }
+  struct Compressor {
+    libdeflate_compressor* c = libdeflate_alloc_compressor(6);
+    ~Compressor() { libdeflate_free_compressor(c); }
+  };
+  // One per thread: allocating it costs more than compressing a small part.
+  thread_local const Compressor compressor;
+  if (!compressor.c) kivo::panic("libdeflate_alloc_compressor thất bại");
   std::string out;
-  out.resize(deflateBound(&zs, static_cast<uLong>(std::min(data.size(), kMaxChunk))) + 64);
-  std::size_t in_pos = 0;
-  std::size_t out_pos = 0;
-  int rc = Z_OK;
-  while (rc != Z_STREAM_END) {
-    if (zs.avail_in == 0) {
-      const std::size_t n = std::min(data.size() - in_pos, kMaxChunk);
-      zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data() + in_pos));
-      zs.avail_in = static_cast<uInt>(n);
-      in_pos += n;
-    }
-    if (out_pos == out.size()) out.resize(out.size() * 2);
-    const std::size_t room = std::min(out.size() - out_pos, kMaxChunk);
-    zs.next_out = reinterpret_cast<Bytef*>(out.data() + out_pos);
-    zs.avail_out = static_cast<uInt>(room);
-    rc = deflate(&zs, in_pos == data.size() ? Z_FINISH : Z_NO_FLUSH);
-    out_pos += room - zs.avail_out;
-    if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR) {
-      deflateEnd(&zs);
-      kivo::panicf("zlib deflate thất bại: {}", rc);
-    }
-  }
-  deflateEnd(&zs);
-  out.resize(out_pos);
+  // Written by the compressor, not zero-filled first.
+  out.resize_and_overwrite(libdeflate_deflate_compress_bound(compressor.c, data.size()), [&](char* p, std::size_t n) {
+    return libdeflate_deflate_compress(compressor.c, data.data(), data.size(), p, n);
+  });
+  if (out.empty() && !data.empty()) kivo::panic("libdeflate: bound too small");
   return out;
 }
 
+namespace {
+
+/// The stream inflated in one call when it yields exactly `size` bytes (what the
+/// directory states); nothing otherwise, and the streaming path decides.
+std::optional<std::string> inflate_whole(std::string_view data, std::size_t size) {
+  struct Decompressor {
+    libdeflate_decompressor* d = libdeflate_alloc_decompressor();
+    ~Decompressor() { libdeflate_free_decompressor(d); }
+  };
+  thread_local const Decompressor decompressor;
+  if (!decompressor.d) return std::nullopt;
+  std::string out;
+  bool whole = false;
+  out.resize_and_overwrite(size, [&](char* p, std::size_t n) -> std::size_t {
+    std::size_t in_used = 0;
+    std::size_t produced = 0;
+    const auto rc = libdeflate_deflate_decompress_ex(decompressor.d, data.data(), data.size(), p, n, &in_used, &produced);
+    whole = rc == LIBDEFLATE_SUCCESS && produced == n;
+    return whole ? n : 0;
+  });
+  if (!whole) return std::nullopt;
+  return out;
+}
+
+}  // namespace
+
 std::optional<std::string> inflate_raw(std::string_view data, std::uint64_t expected_size, std::uint64_t limit) {
+  // The stated size is believed only when the stream ends exactly there; a stream
+  // that is longer, shorter or broken takes the bounded streaming path below.
+  const std::uint64_t most = std::uint64_t{data.size()} * 1032 + 1024;
+  if (expected_size > 0 && expected_size <= limit && expected_size <= most)
+    if (auto whole = inflate_whole(data, static_cast<std::size_t>(expected_size))) return whole;
   z_stream zs{};
   if (inflateInit2(&zs, kRawWindowBits) != Z_OK) kivo::panic("zlib inflateInit2 thất bại");
   std::string out;
@@ -69,7 +79,6 @@ std::optional<std::string> inflate_raw(std::string_view data, std::uint64_t expe
   // Deflate expands by at most 1032:1 (a 258-byte match costs at least two bits), which
   // bounds a believable first buffer. One byte more than expected lets a correct stream
   // reach its end marker in one pass.
-  const std::uint64_t most = std::uint64_t{data.size()} * 1032 + 1024;
   out.resize(static_cast<std::size_t>(std::min({expected_size, limit, most})) + 1);
   std::size_t in_pos = 0;
   std::size_t out_pos = 0;

@@ -1,5 +1,7 @@
 #include "kivo_opc/raw.h"
 
+#include "kivo_opc/file.h"
+
 #include <algorithm>
 
 #include "bytes.h"
@@ -121,7 +123,17 @@ std::uint64_t descriptor_length(std::string_view b, const Entry& e) {
 std::expected<RawZip, OpcError> RawZip::parse(std::string bytes) {
   RawZip zip;
   zip.m_bytes = std::move(bytes);
-  const std::string_view b = zip.m_bytes;
+  return index(std::move(zip));
+}
+
+std::expected<RawZip, OpcError> RawZip::parse_mapped(std::shared_ptr<const file::MappedFile> file) {
+  RawZip zip;
+  zip.m_mapped = std::move(file);
+  return index(std::move(zip));
+}
+
+std::expected<RawZip, OpcError> RawZip::index(RawZip zip) {
+  const std::string_view b = zip.bytes();
   const std::uint64_t len = b.size();
 
   // A compound file can hold bytes that look like an end record, so it is told apart
@@ -242,7 +254,7 @@ std::expected<std::string, OpcError> RawZip::entry_bytes(std::size_t index) cons
     kivo::panicf("chỉ số entry ngoài phạm vi: {} >= {}", index, m_entries.size());
   }
   const Entry& e = m_entries[index];
-  const std::string_view data = std::string_view(m_bytes).substr(e.data_start, e.data_end - e.data_start);
+  const std::string_view data = bytes().substr(e.data_start, e.data_end - e.data_start);
   std::string out;
   if (e.method == 0) {
     out.assign(data);
@@ -264,10 +276,13 @@ std::expected<std::string, OpcError> RawZip::entry_bytes(std::size_t index) cons
   return out;
 }
 
+std::string_view RawZip::bytes() const { return m_mapped ? m_mapped->bytes() : std::string_view(m_bytes); }
+
 std::string RawZip::save_unmodified() const {
   std::string out;
-  out.reserve(m_bytes.size());
-  for (const Segment& s : m_segments) out.append(m_bytes, s.start, s.end - s.start);
+  const std::string_view b = bytes();
+  out.reserve(b.size());
+  for (const Segment& s : m_segments) out.append(b, s.start, s.end - s.start);
   return out;
 }
 

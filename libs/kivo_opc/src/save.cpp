@@ -1,6 +1,7 @@
 #include "kivo_opc/save.h"
 
 #include <unordered_map>
+#include <vector>
 
 #include "bytes.h"
 #include "kivo_base/utf8.h"
@@ -140,13 +141,41 @@ std::expected<std::string, OpcError> emit_eocd(std::string_view bytes, const raw
 
 namespace kivo_opc::raw {
 
+namespace {
+
+/// The new archive collected in one string.
+class StringSink final : public save::Sink {
+public:
+  explicit StringSink(std::string_view source) : m_source(source) {}
+  void begin(std::uint64_t total) override { m_buffer.reserve(static_cast<std::size_t>(total)); }
+  void source(std::uint64_t start, std::uint64_t end) override {
+    m_buffer.append(m_source, static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
+  }
+  void finish() override {}
+  std::string take() { return std::move(m_buffer); }
+
+private:
+  std::string_view m_source;
+};
+
+}  // namespace
+
 std::expected<std::string, OpcError> RawZip::save_with_replacements_and_additions(
     std::span<const PartContent> replacements, std::span<const PartContent> additions,
+    std::span<const std::string_view> removals) const {
+  StringSink sink(bytes());
+  KIVO_OPC_TRY(written, write_with_replacements_and_additions(sink, replacements, additions, removals));
+  (void)written;
+  return sink.take();
+}
+
+std::expected<std::uint64_t, OpcError> RawZip::write_with_replacements_and_additions(
+    save::Sink& sink, std::span<const PartContent> replacements, std::span<const PartContent> additions,
     std::span<const std::string_view> removals) const {
   using save::refused;
   using save::NewEntry;
   using save::kMax32;
-  const std::string_view b = m_bytes;
+  const std::string_view b = bytes();
 
   std::unordered_map<std::string_view, save::NameSlot> by_name;
   if (!replacements.empty() || !additions.empty() || !removals.empty()) {
@@ -299,33 +328,64 @@ std::expected<std::string, OpcError> RawZip::save_with_replacements_and_addition
     if (plan.added_offsets[i] > kMax32) return std::unexpected(refused(plan.added_names[i], "offset mới vượt 4 GiB"));
   }
 
-  std::string out;
-  out.reserve(static_cast<std::size_t>(total));
+  // The end record can still be refused: build it before the sink sees anything.
+  std::vector<std::string> end_records;
+  for (const Segment& s : m_segments) {
+    if (s.kind != SegmentKind::EndRecord) continue;
+    KIVO_OPC_TRY(eocd, save::emit_eocd(b, s, plan.central_offset, plan.central_size, plan.added.size(), removed_count));
+    end_records.push_back(std::move(eocd));
+  }
+
+  sink.begin(total);
+  std::string& out = sink.buffer();
+  std::size_t end_record = 0;
+  std::uint64_t written = 0;
+  // Consecutive untouched ranges go to the sink as one.
+  std::uint64_t run_start = 0;
+  std::uint64_t run_end = 0;
+  auto flush_run = [&] {
+    if (run_end > run_start) sink.source(run_start, run_end);
+    written += run_end - run_start;
+    run_start = run_end = 0;
+  };
+  auto copy = [&](const Segment& s) {
+    if (run_end != s.start || run_end == run_start) {
+      flush_run();
+      run_start = s.start;
+    }
+    run_end = s.end;
+  };
+  auto built = [&](auto&& emit) {
+    flush_run();
+    const std::size_t before = out.size();
+    emit();
+    written += out.size() - before;
+  };
   for (const Segment& s : m_segments) {
     switch (s.kind) {
       case SegmentKind::LocalEntry:
         if (plan.removed[s.entry]) break;
         if (const auto& n = plan.replaced[s.entry]) {
-          save::emit_local_entry(*this, m_entries[s.entry], *n, out);
+          built([&] { save::emit_local_entry(*this, m_entries[s.entry], *n, out); });
           break;
         }
-        out.append(m_bytes, s.start, s.end - s.start);
+        copy(s);
         break;
       case SegmentKind::Gap:
-        out.append(m_bytes, s.start, s.end - s.start);
+        copy(s);
         break;
       case SegmentKind::CentralDirectory:
-        save::emit_added_entries_and_central_dir(*this, s, plan, out);
+        built([&] { save::emit_added_entries_and_central_dir(*this, s, plan, out); });
         break;
-      case SegmentKind::EndRecord: {
-        KIVO_OPC_TRY(eocd, save::emit_eocd(b, s, plan.central_offset, plan.central_size, plan.added.size(), removed_count));
-        out.append(eocd);
+      case SegmentKind::EndRecord:
+        built([&] { out.append(end_records[end_record++]); });
         break;
-      }
     }
   }
-  if (out.size() != total) return std::unexpected(OpcError::Arithmetic{});
-  return out;
+  flush_run();
+  sink.finish();
+  if (written != total) return std::unexpected(OpcError::Arithmetic{});
+  return written;
 }
 
 }  // namespace kivo_opc::raw

@@ -145,14 +145,20 @@ CalcValue number(double x) {
   return CalcValue::number(x);
 }
 
-std::strong_ordering compare_text(std::string_view a, std::string_view b) {
-  const std::u32string ua = uni::to_upper_full(a);
-  const std::u32string ub = uni::to_upper_full(b);
+namespace {
+
+std::strong_ordering compare_upper(const std::u32string& ua, const std::u32string& ub) {
   const std::size_t n = std::min(ua.size(), ub.size());
   for (std::size_t i = 0; i < n; ++i) {
     if (ua[i] != ub[i]) return ua[i] < ub[i] ? std::strong_ordering::less : std::strong_ordering::greater;
   }
   return ua.size() <=> ub.size();
+}
+
+}  // namespace
+
+std::strong_ordering compare_text(std::string_view a, std::string_view b) {
+  return compare_upper(uni::to_upper_full(a), uni::to_upper_full(b));
 }
 
 namespace {
@@ -181,24 +187,33 @@ CalcValue default_like(const CalcValue& other) {
 
 }  // namespace
 
-std::expected<std::strong_ordering, std::string> compare(const CalcValue& a0, const CalcValue& b0) {
-  if (a0.is_error()) return std::unexpected(a0.get<CalcValue::Error>()->text);
-  if (b0.is_error()) return std::unexpected(b0.get<CalcValue::Error>()->text);
-  if (a0.is_empty() && b0.is_empty()) return std::strong_ordering::equal;
-  const CalcValue a = a0.is_empty() ? default_like(b0) : a0;
-  const CalcValue b = b0.is_empty() ? default_like(a0) : b0;
+std::expected<std::strong_ordering, std::string> compare(const CalcValue& a, const CalcValue& b) {
+  return Comparand(a).compare(b);
+}
+
+Comparand::Comparand(const CalcValue& a) : m_value(&a) {
+  if (const auto* n = a.get<CalcValue::Number>()) m_rounded = num::round_15_significant(n->value);
+  else if (const auto* t = a.get<CalcValue::Text>()) m_upper = uni::to_upper_full(t->text);
+}
+
+std::expected<std::strong_ordering, std::string> Comparand::compare(const CalcValue& b) const {
+  const CalcValue& a = *m_value;
+  if (a.is_error()) return std::unexpected(a.get<CalcValue::Error>()->text);
+  if (b.is_error()) return std::unexpected(b.get<CalcValue::Error>()->text);
+  // Empty stands for the other side's default.
+  if (a.is_empty()) return b.is_empty() ? std::strong_ordering::equal : Comparand(default_like(b)).compare(b);
+  if (b.is_empty()) return compare(default_like(a));
   const int ra = rank(a.kind()), rb = rank(b.kind());
   if (ra != rb) return ra <=> rb;
   switch (a.kind()) {
     case CalcValue::Kind::Number: {
-      const double x = num::round_15_significant(a.get<CalcValue::Number>()->value);
       const double y = num::round_15_significant(b.get<CalcValue::Number>()->value);
-      if (x < y) return std::strong_ordering::less;
-      if (x > y) return std::strong_ordering::greater;
+      if (m_rounded < y) return std::strong_ordering::less;
+      if (m_rounded > y) return std::strong_ordering::greater;
       return std::strong_ordering::equal;
     }
     case CalcValue::Kind::Text:
-      return compare_text(a.get<CalcValue::Text>()->text, b.get<CalcValue::Text>()->text);
+      return compare_upper(m_upper, uni::to_upper_full(b.get<CalcValue::Text>()->text));
     default:
       return a.get<CalcValue::Bool>()->value <=> b.get<CalcValue::Bool>()->value;
   }

@@ -2,7 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <random>
+#include <vector>
+
+#include <fmt/format.h>
 
 #include "kivo_sml/addr.h"
 #include "kivo_sml/board.h"
@@ -84,6 +92,56 @@ TEST(Num, Round15) {
   const double big = std::numeric_limits<double>::max();
   EXPECT_EQ(num::round_15_significant(big), big);
   EXPECT_TRUE(std::isnan(num::round_15_significant(NAN)));
+}
+
+// The rounding through text that round_15_significant must match on every value.
+double round_15_by_text(double x) {
+  if (x == 0.0 || !std::isfinite(x)) return x;
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.14e", x);
+  const double r = std::strtod(buf, nullptr);
+  return std::isinf(r) ? x : r;
+}
+
+TEST(Num, Round15MatchesTextRounding) {
+  std::vector<double> values = {
+      0.1 + 0.2, 1.0 / 3, 2.0 / 3, 123456789012345.5, 123456789012344.5, 1234567890123455.0,
+      1234567890123445.0, 999999999999999.5, 99999999999999.95, 0.9999999999999995, 9.999999999999995,
+      1e-300, 5e-324, 1.7976931348623157e308, 4.9406564584124654e-310, 1e22, 1e23, 1e-8, 1e-9, 1e36, 1e37,
+      0.5, 2.5, 45366.5, 1.015, 1.025, 0.000123456789012345678, 12345678901234567890.0};
+  // Each power of ten and its neighbours, and ties at the fifteenth digit.
+  for (int k = -320; k <= 308; ++k) {
+    const double p = std::pow(10.0, k);
+    values.insert(values.end(), {p, std::nextafter(p, 0.0), std::nextafter(p, INFINITY), p * 9.999999999999995,
+                                 p * 1.000000000000005, p * 1.5, p * 123456789012345.5});
+  }
+  // Exact binary ties: a fifteen-digit integer plus one half, scaled by powers of two.
+  std::mt19937_64 rng(15);
+  for (int i = 0; i < 20000; ++i) {
+    const double digits = 1e14 + static_cast<double>(rng() % 900000000000000ull);
+    values.push_back(std::ldexp(digits + 0.5, static_cast<int>(rng() % 80) - 40));
+  }
+  // Random bit patterns over every exponent, and decimal fractions as typed into cells.
+  for (int i = 0; i < 200000; ++i) {
+    const std::uint64_t bits = rng();
+    double d = 0;
+    std::memcpy(&d, &bits, sizeof d);
+    values.push_back(d);
+    values.push_back(static_cast<double>(static_cast<std::int64_t>(rng() % 2000000001) - 1000000000) /
+                     std::pow(10.0, static_cast<int>(rng() % 12)));
+    values.push_back(std::ldexp(static_cast<double>(rng() >> 11), static_cast<int>(rng() % 200) - 150));
+  }
+  std::size_t mismatches = 0;
+  for (const double x : values) {
+    for (const double v : {x, -x}) {
+      const double want = round_15_by_text(v);
+      const double got = num::round_15_significant(v);
+      if (std::isnan(want) ? !std::isnan(got) : std::memcmp(&want, &got, sizeof got) != 0) {
+        if (++mismatches <= 10) ADD_FAILURE() << fmt::format("{:a}: got {:a}, want {:a}", v, got, want);
+      }
+    }
+  }
+  EXPECT_EQ(mismatches, 0u);
 }
 
 TEST(Coerce, TextAsNumber) {

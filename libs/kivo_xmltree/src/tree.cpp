@@ -83,6 +83,19 @@ std::string XmlError::debug_text() const {
 
 // --- Parsing -----------------------------------------------------------------
 
+namespace {
+
+/// Moves the scratch entries from `base` on to the end of the child store. Most
+/// elements have one to five children: a plain loop beats a call to memmove.
+inline void append_children(std::vector<Child>& store, std::vector<Child>& scratch, std::uint32_t base) {
+  const Child* in = scratch.data() + base;
+  const Child* end = scratch.data() + scratch.size();
+  for (; in != end; ++in) store.push_back(*in);
+  scratch.resize(base);
+}
+
+}  // namespace
+
 /// Builds the element store from the tokenizer's events. Children of every open
 /// element collect on one scratch stack; when an element closes, its run of the
 /// stack moves to the flat child store, so each element costs one record and each
@@ -155,8 +168,7 @@ public:
           e.first_child = static_cast<std::uint32_t>(tree.m_children.size());
           e.child_count = static_cast<std::uint32_t>(scratch.size() - o.base);
           e.end = TagBytes::span(p, q);
-          tree.m_children.insert(tree.m_children.end(), scratch.begin() + o.base, scratch.end());
-          scratch.resize(o.base);
+          append_children(tree.m_children, scratch, o.base);
           add_top_elem(o.id);
           break;
         }

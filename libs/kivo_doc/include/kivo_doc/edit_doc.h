@@ -163,6 +163,8 @@ public:
 
   // --- The model and its paragraphs (edit_doc.cpp) ------------------------------------
   const kivo_xmltree::XmlTree& tree() const { return m_tree.tree; }
+  /// The model as built from the source. Its body paragraphs hold only their ids:
+  /// their content moved into the slots when the document was created.
   const Node<model::Document>& document() const { return m_doc; }
   const std::vector<EditSlot>& slots() const { return m_slots; }
   std::uint64_t revision() const { return m_revision; }
@@ -699,6 +701,7 @@ private:
 
   kivo_wml::WmlPart m_tree;
   Node<model::Document> m_doc;
+  bool m_body_paras_taken = false;  // the body paragraphs of m_doc moved into their slots
   std::vector<EditSlot> m_slots;
   std::vector<Step> m_undo;
   std::vector<Step> m_redo;

@@ -10,12 +10,21 @@
 #include <cstddef>
 #include <cstdint>
 #include <expected>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "kivo_opc/error.h"
+
+namespace kivo_opc::file {
+class MappedFile;
+}  // namespace kivo_opc::file
+
+namespace kivo_opc::save {
+class Sink;
+}  // namespace kivo_opc::save
 
 namespace kivo_opc::raw {
 
@@ -65,6 +74,8 @@ public:
   /// inconsistency ends the parse (Truncated, NoEocd, BadSignature, MultiDisk, Zip64,
   /// Overlap, Arithmetic). Single-disk archives, ZIP64 and data descriptors are understood.
   [[nodiscard]] static std::expected<RawZip, OpcError> parse(std::string bytes);
+  /// The same over a file mapped into memory, which the archive then keeps alive.
+  [[nodiscard]] static std::expected<RawZip, OpcError> parse_mapped(std::shared_ptr<const file::MappedFile> file);
 
   /// Decompressed and verified content of entry `index` (< entries().size()).
   /// Errors: UnsupportedMethod, Inflate (also beyond the output limit: twice the stated
@@ -87,14 +98,24 @@ public:
       std::span<const PartContent> replacements, std::span<const PartContent> additions,
       std::span<const std::string_view> removals = {}) const;
 
-  const std::string& bytes() const { return m_bytes; }
+  /// The same archive handed to `sink` piece by piece, untouched records as ranges of
+  /// bytes() so that they need not pass through a buffer; the same refusals, checked
+  /// before the sink sees anything. Gives the number of bytes written.
+  [[nodiscard]] std::expected<std::uint64_t, OpcError> write_with_replacements_and_additions(
+      save::Sink& sink, std::span<const PartContent> replacements, std::span<const PartContent> additions,
+      std::span<const std::string_view> removals = {}) const;
+
+  /// The archive's bytes: owned, or the mapped file.
+  std::string_view bytes() const;
   const std::vector<Entry>& entries() const { return m_entries; }
   const std::vector<Segment>& segments() const { return m_segments; }
 
 private:
   RawZip() = default;
+  static std::expected<RawZip, OpcError> index(RawZip zip);
 
-  std::string m_bytes;
+  std::string m_bytes;                                // the archive, unless it is mapped
+  std::shared_ptr<const file::MappedFile> m_mapped;  // the archive's file, when mapped
   std::vector<Entry> m_entries;
   std::vector<Segment> m_segments;
 };

@@ -57,6 +57,25 @@ void emit_added_entries_and_central_dir(const raw::RawZip& zip, const raw::Segme
                                                              std::uint64_t central_size, std::size_t added,
                                                              std::size_t removed = 0);
 
+/// Where a save writes (RawZip::write_with_replacements_and_additions). Bytes built
+/// in memory are appended to buffer(); a range of the source archive is handed over
+/// by its offsets, so that a sink can copy it without passing it through a buffer.
+/// The emit_* functions above append to buffer() directly.
+class Sink {
+public:
+  virtual ~Sink() = default;
+  /// Called once, after every check passed and before anything is written.
+  virtual void begin(std::uint64_t total) = 0;
+  /// Appends the source bytes [start, end); whatever buffer() holds comes first.
+  virtual void source(std::uint64_t start, std::uint64_t end) = 0;
+  /// Called once after the last piece: buffer() must be written out.
+  virtual void finish() = 0;
+  std::string& buffer() { return m_buffer; }
+
+protected:
+  std::string m_buffer;
+};
+
 /// SaveRefused for `entry_name` (raw bytes, shown as UTF-8 with U+FFFD) and a fixed reason.
 OpcError refused(std::string_view entry_name, std::string_view reason);
 

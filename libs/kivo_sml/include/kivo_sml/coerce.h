@@ -44,4 +44,18 @@ CalcValue number(double x);
 /// Case-insensitive comparison by full Unicode upper-casing ("ß" equals "SS").
 std::strong_ordering compare_text(std::string_view a, std::string_view b);
 
+/// One side of many comparisons (a lookup value against a table's keys), prepared
+/// once: its number rounded to 15 digits, its text upper-cased. `a` must outlive it.
+class Comparand {
+public:
+  explicit Comparand(const CalcValue& a);
+  /// compare(a, b).
+  [[nodiscard]] std::expected<std::strong_ordering, std::string> compare(const CalcValue& b) const;
+
+private:
+  const CalcValue* m_value;
+  double m_rounded = 0;     // Number: the value rounded to 15 significant digits
+  std::u32string m_upper;   // Text: the text upper-cased
+};
+
 }  // namespace kivo_sml::calc::kivo::coerce

@@ -93,6 +93,8 @@ std::expected<CalcResults, CalcError> KivoEngine::recalc(const workbook::Workboo
     for (const auto& [addr, cell] : sheet.cells) count += cell.formula.has_value();
   if (count > max_formula_cells)
     return std::unexpected(CalcError{CalcError::TooLarge{"formula cells", max_formula_cells, max_formula_cells + 1}});
+  // Nothing to calculate: no index of the values, no function table.
+  if (count == 0) return CalcResults{};
 
   const auto shared = shared::SharedIndex::build(wb);
   const std::vector<Prepared> prepared = prepare_formulas(wb, shared);

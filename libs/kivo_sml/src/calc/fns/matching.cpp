@@ -34,6 +34,7 @@ Match position(const Vector& v, const CalcValue& x, std::int64_t match_type) {
     pattern = wildcard::lookup_pattern(t->text);
     if (!pattern) return std::nullopt;  // a lone trailing '~' matches nothing
   }
+  const coerce::Comparand key(x);  // rounded once, not once per cell
   Match found;
   for (const auto& rect : v.range.rects) {
     if (!v.range.board) break;
@@ -43,7 +44,7 @@ Match position(const Vector& v, const CalcValue& x, std::int64_t match_type) {
         const auto* t = cell.get<CalcValue::Text>();
         hit = t && wildcard::matches(*pattern, t->text);
       } else {
-        const auto ord = coerce::compare(x, cell);
+        const auto ord = key.compare(cell);
         hit = ord && *ord == 0;
       }
       if (hit) found = v.vertical ? at.row - rect.first.row : at.col - rect.first.col;
@@ -55,10 +56,12 @@ Match position(const Vector& v, const CalcValue& x, std::int64_t match_type) {
 }
 
 Match find_approx(const Vector& v, const CalcValue& x, bool ascending) {
-  const auto past = ascending ? std::strong_ordering::greater : std::strong_ordering::less;
+  // Orderings of x against an element, reversed: the element against x.
+  const auto past_x = ascending ? std::strong_ordering::less : std::strong_ordering::greater;
+  const coerce::Comparand key(x);
   const CalcValue first = v.at(0);
   if (first.is_empty()) return std::nullopt;
-  if (const auto ord = coerce::compare(first, x); !ord || *ord == past) return std::nullopt;
+  if (const auto ord = key.compare(first); !ord || *ord == past_x) return std::nullopt;
   if (v.len == 0) return std::nullopt;
   std::int64_t lo = 0;
   std::int64_t hi = std::int64_t{v.len} - 1;
@@ -70,9 +73,9 @@ Match find_approx(const Vector& v, const CalcValue& x, bool ascending) {
       hi = mid - 1;
       continue;
     }
-    const auto ord = coerce::compare(e, x);
+    const auto ord = key.compare(e);
     if (ord && *ord == 0) return static_cast<std::uint32_t>(mid);
-    if (!ord || *ord == past) {
+    if (!ord || *ord == past_x) {
       hi = mid - 1;
     } else {
       best = static_cast<std::uint32_t>(mid);
