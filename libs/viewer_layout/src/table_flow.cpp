@@ -95,7 +95,10 @@ void shift_carets(std::vector<CaretLine>& lines, float dx, float dy) {
 TableIn table_input(Engine& engine, const kivo_xmltree::XmlTree& tree, const model::Table& table,
                     const ParaMap* para_map) {
   TableIn t = kivo_layout::table::from_wml_bridge::from_wml(tree, table, &engine.styles);
-  if (!t.fixed) t.measured = measure_columns(engine, tree, table.rows, t.rows, para_map);
+  // A grid with a positive width is used as is, so its content is not measured.
+  float grid = 0.0f;
+  for (float w : t.grid) grid += w;
+  if (!t.fixed && grid <= 0.0f) t.measured = measure_columns(engine, tree, table.rows, t.rows, para_map);
   return t;
 }
 

@@ -221,3 +221,71 @@ TEST(TableVirtual, DeeplyNestedTablesEnd) {
 
 }  // namespace
 }  // namespace viewer::layout
+
+namespace viewer::layout {
+namespace {
+
+using namespace table_flow;
+namespace model = kivo_wml::model;
+
+const model::Table& table_of(const test::Doc& d) {
+  for (const auto& [pos, item] : d.doc.value.body->value.items)
+    if (const auto* t = std::get_if<kivo_xmltree::node::Node<model::Table>>(&item)) return t->value;
+  throw std::runtime_error("no table");
+}
+
+TEST(LayoutRow, CellContent) {
+  KIVO_NEED_FONTS();
+  const test::Doc d(R"(<w:tbl><w:tblPr><w:tblCellMar><w:top w:w="40" w:type="dxa"/><w:bottom w:w="60" w:type="dxa"/></w:tblCellMar></w:tblPr>
+      <w:tblGrid><w:gridCol w:w="3000"/><w:gridCol w:w="3000"/><w:gridCol w:w="3000"/></w:tblGrid>
+      <w:tr><w:tc/><w:tc><w:p/></w:tc><w:tc><w:tbl><w:tr><w:tc><w:p><w:r><w:t>x</w:t></w:r></w:p></w:tc></w:tr></w:tbl></w:tc></w:tr></w:tbl>)");
+  const model::Table& t = table_of(d);
+  // Only the nested paragraph is in the map.
+  const auto& nested_items = t.rows[0].second.value.cells[2].second.value.items;
+  const auto& nested = std::get<kivo_xmltree::node::Node<model::Table>>(nested_items[0].second).value;
+  const auto& nested_para =
+      std::get<kivo_xmltree::node::Node<model::Paragraph>>(nested.rows[0].second.value.cells[0].second.value.items[0].second);
+  const std::vector<kivo_xmltree::node::Node<model::Paragraph>> live{nested_para};
+  ParaMap map{{nested_para.id.value, kivo_doc::ParaMapEntry{4, &live}}};
+
+  Engine engine;
+  kivo_numbering::Counters counters;
+  const auto in = kivo_layout::table::from_wml_bridge::from_wml(*d.tree, t, &engine.styles);
+  const auto geo = kivo_layout::table::geo_x(in, 0, 9000);
+  const LaidRow row = layout_row(engine, *d.tree, t.rows[0].second.value.cells, geo.rows[0], &map, counters);
+  ASSERT_EQ(row.para_ranges.size(), 3u);
+  EXPECT_EQ(row.has_table, (std::vector<bool>{false, false, true}));
+  EXPECT_FALSE(row.para_ranges[1].has_value());  // not in the map: placed without an index
+  EXPECT_FALSE(row.para_ranges[2].has_value());  // nested tables do not count
+  ASSERT_EQ(row.carets.size(), 1u);              // the nested table's line reaches the row
+  EXPECT_EQ(row.carets[0].para, 4u);
+  EXPECT_GT(row.carets[0].col_left, geo.rows[0].cells[2].content_x);
+  EXPECT_FLOAT_EQ(row.carets[0].top, 40.0f);  // the outer top margin; the nested table has none
+  EXPECT_GT(row.height, 100.0f);  // margins of both tables plus a line
+
+  // An empty cell alone is as high as its margins.
+  const auto first_only = kivo_layout::table::RowGeo{{geo.rows[0].cells[0]}};
+  EXPECT_FLOAT_EQ(layout_row(engine, *d.tree, t.rows[0].second.value.cells, first_only, &map, counters).height, 100.0f);
+}
+
+TEST(MeasureColumns, LinesAndSpans) {
+  KIVO_NEED_FONTS();
+  const test::Doc d(R"(<w:tbl><w:tr>
+      <w:tc><w:p><w:r><w:t>aaaa</w:t><w:br/><w:t>aa</w:t></w:r></w:p></w:tc>
+      <w:tc><w:tcPr><w:gridSpan w:val="2"/></w:tcPr><w:p><w:r><w:t>wide</w:t></w:r></w:p></w:tc></w:tr>
+      <w:tr><w:tc><w:p><w:r><w:t>aa aa</w:t></w:r></w:p></w:tc><w:tc><w:p/></w:tc><w:tc/></w:tr></w:tbl>)");
+  const model::Table& t = table_of(d);
+  Engine engine;
+  const auto in = kivo_layout::table::from_wml_bridge::from_wml(*d.tree, t, &engine.styles);
+  const auto cols = measure_columns(engine, *d.tree, t.rows, in.rows, nullptr);
+  ASSERT_EQ(cols.size(), 3u);
+  // "aaaa" is the longest line and the widest word; "aa aa" is longer than "aaaa" by a space.
+  EXPECT_GT(cols[0].first, cols[0].second);
+  EXPECT_GT(cols[0].second, 0.0f);
+  EXPECT_LT(cols[0].first, 1.45f * cols[0].second);  // the break ends "aaaa": "aaaaaa" would be 1.5 times
+  EXPECT_EQ(cols[1], (kivo_layout::table::ColWidth{0, 0}));  // spanned cell not measured; empty paragraph
+  EXPECT_FLOAT_EQ(cols[2].first, 0.0f);
+}
+
+}  // namespace
+}  // namespace viewer::layout
