@@ -42,7 +42,10 @@ std::optional<float> number_of(const std::optional<std::string>& text) {
   if (!text) return std::nullopt;
   const auto v = parse_number(*text);
   if (!v) return std::nullopt;
-  return static_cast<float>(*v);
+  // A value past the float range does not parse either: geometry stays finite.
+  const float f = static_cast<float>(*v);
+  if (!std::isfinite(f)) return std::nullopt;
+  return f;
 }
 
 float border_width(const std::optional<std::string>& sz, const std::optional<std::string>& val) {

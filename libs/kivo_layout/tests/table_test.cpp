@@ -144,6 +144,10 @@ TEST(FromWml, GridKeepsSourceOrder) {
                                  R"(<w:tblGrid><w:gridCol w:w="1000"/><w:gridCol w:w="2000" w:foo="1"/><w:gridCol w:w="3000"/></w:tblGrid>)"))
                         .in();
   EXPECT_EQ(t.grid, (std::vector<float>{1000, 2000, 3000}));
+
+  // A width past the float range counts as unreadable.
+  const TableIn huge = TableDoc(tbl("", "<w:tc><w:p/></w:tc>", R"(<w:tblGrid><w:gridCol w:w="1e300"/></w:tblGrid>)")).in();
+  EXPECT_EQ(huge.grid, (std::vector<float>{0}));
 }
 
 TEST(FromWml, StyleSheetFillsOnlyMissingSideMargins) {
