@@ -138,6 +138,34 @@ std::vector<std::vector<std::pair<std::uint64_t, std::uint64_t>>> merge_groups(c
   return out;
 }
 
+// Appends the glyphs, rectangles and images of `src` moved by (dx, dy); a
+// scratch page passed as an rvalue gives up its glyphs instead of copying them.
+template <typename Src, typename T>
+decltype(auto) take(T& v) {
+  if constexpr (std::is_lvalue_reference_v<Src>) return static_cast<const T&>(v);
+  else return std::move(v);
+}
+
+template <typename Src>
+void append_moved(Page& dst, Src&& src, float dx, float dy) {
+  // No exact reserve here: rows are appended one by one and must keep the vector's geometric growth.
+  for (auto& g : src.glyphs) {
+    Placed& p = dst.glyphs.emplace_back(take<Src>(g));
+    p.x += dx;
+    p.y += dy;
+  }
+  for (RectTw r : src.rects) {
+    r.x += dx;
+    r.y += dy;
+    dst.rects.push_back(r);
+  }
+  for (auto& im : src.images) {
+    ImageTw& i = dst.images.emplace_back(take<Src>(im));
+    i.x += dx;
+    i.y += dy;
+  }
+}
+
 }  // namespace
 
 std::vector<ColWidth> measure_columns(Engine& engine, const kivo_xmltree::XmlTree& tree, const TypedRows& rows,
@@ -202,7 +230,7 @@ LaidRow layout_row(Engine& engine, const kivo_xmltree::XmlTree& tree, const Type
         std::vector<CaretLine> nested_carets;
         const float h = layout_table_virtual(engine, tree, t->value, g.content_width, nested, para_map, nested_carets,
                                              counters, depth + 1);
-        translate_into(out.page, nested, g.content_x, y);
+        append_moved(out.page, std::move(nested), g.content_x, y);
         shift_carets(nested_carets, g.content_x, y);
         out.carets.insert(out.carets.end(), std::make_move_iterator(nested_carets.begin()),
                           std::make_move_iterator(nested_carets.end()));
@@ -215,24 +243,7 @@ LaidRow layout_row(Engine& engine, const kivo_xmltree::XmlTree& tree, const Type
   return out;
 }
 
-void translate_into(Page& dst, const Page& src, float dx, float dy) {
-  dst.glyphs.reserve(dst.glyphs.size() + src.glyphs.size());
-  for (Placed g : src.glyphs) {
-    g.x += dx;
-    g.y += dy;
-    dst.glyphs.push_back(std::move(g));
-  }
-  for (RectTw r : src.rects) {
-    r.x += dx;
-    r.y += dy;
-    dst.rects.push_back(r);
-  }
-  for (ImageTw im : src.images) {
-    im.x += dx;
-    im.y += dy;
-    dst.images.push_back(std::move(im));
-  }
-}
+void translate_into(Page& dst, const Page& src, float dx, float dy) { append_moved(dst, src, dx, dy); }
 
 void draw_row_borders(Page& page, const TableIn& t, const TableGeo& geo, std::size_t row, float top, float height,
                       bool last) {
@@ -268,7 +279,7 @@ float layout_table_virtual(Engine& engine, const kivo_xmltree::XmlTree& tree, co
   for (std::size_t k = 0; k < n && k < geo.rows.size(); ++k) {
     LaidRow lr = layout_row(engine, tree, table.rows[k].second.value.cells, geo.rows[k], para_map, counters, depth);
     const float h = row_height(t, k, lr.height);
-    translate_into(page, lr.page, 0.0f, y);
+    append_moved(page, std::move(lr.page), 0.0f, y);
     shift_carets(lr.carets, 0.0f, y);
     carets.insert(carets.end(), std::make_move_iterator(lr.carets.begin()), std::make_move_iterator(lr.carets.end()));
     draw_row_borders(page, t, geo, k, y, h, k + 1 == n);
@@ -298,7 +309,7 @@ void place_table(Engine& engine, const kivo_xmltree::XmlTree& tree, const model:
     const float top = cur.y;
     cur.y = top + h;
     Page& page = out.pages[cur.page];
-    translate_into(page, lr.page, 0.0f, top);
+    append_moved(page, std::move(lr.page), 0.0f, top);
 
     const RowGeo& rg = geo.rows[k];
     for (std::size_t i = 0; i < rg.cells.size(); ++i) {
