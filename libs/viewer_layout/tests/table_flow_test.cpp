@@ -182,20 +182,33 @@ TEST(RowBorders, LinesOfARow) {
 
 TEST(TableVirtual, HeightsRulesAndNesting) {
   const std::string nested = "<w:tbl>" + exact_row(500) + "</w:tbl>";
-  const Doc d(table(std::string("<w:tr><w:trPr><w:trHeight w:val=\"200\"/></w:trPr><w:tc>") + nested +
-                        "</w:tc></w:tr>" + exact_row(100),
-                    R"(<w:tblPr><w:tblBorders><w:top w:val="single" w:sz="8"/></w:tblBorders></w:tblPr>)"));
+  auto doc_with_rule = [&](const char* rule) {
+    return table(std::string("<w:tr><w:trPr><w:trHeight w:val=\"200\" w:hRule=\"") + rule + "\"/></w:trPr><w:tc>" +
+                     nested + "</w:tc></w:tr>" + exact_row(100),
+                 R"(<w:tblPr><w:tblBorders><w:top w:val="single" w:sz="8"/></w:tblBorders></w:tblPr>)");
+  };
   Engine engine;
   kivo_numbering::Counters counters;
-  {
-    SCOPED_TRACE("at-least row grows to its nested table; border width added to each row");
+  struct Case {
+    const char* rule;
+    float want;  // the border width (20) is added to every row
+  };
+  const Case cases[] = {
+      {"atLeast", 500 + 20 + 100 + 20},  // grows to its nested table
+      {"exact", 200 + 20 + 100 + 20},    // keeps its height; the content is not clipped
+      {"auto", 500 + 20 + 100 + 20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rule);
+    const Doc d(doc_with_rule(c.rule));
     Page page;
     std::vector<CaretLine> carets;
     EXPECT_FLOAT_EQ(layout_table_virtual(engine, *d.tree, first_table(d), 5000, page, nullptr, carets, counters),
-                    500 + 20 + 100 + 20);
+                    c.want);
   }
   {
     SCOPED_TRACE("a nested table past the depth limit is not laid");
+    const Doc d(doc_with_rule("atLeast"));
     Page page;
     std::vector<CaretLine> carets;
     EXPECT_FLOAT_EQ(
