@@ -232,27 +232,13 @@ TEST(TableVirtual, DeeplyNestedTablesEnd) {
   EXPECT_GE(layout_table_virtual(engine, *d.tree, first_table(d), 5000, page, nullptr, carets, counters), 0.0f);
 }
 
-}  // namespace
-}  // namespace viewer::layout
-
-namespace viewer::layout {
-namespace {
-
-using namespace table_flow;
-namespace model = kivo_wml::model;
-
-const model::Table& table_of(const test::Doc& d) {
-  for (const auto& [pos, item] : d.doc.value.body->value.items)
-    if (const auto* t = std::get_if<kivo_xmltree::node::Node<model::Table>>(&item)) return t->value;
-  throw std::runtime_error("no table");
-}
 
 TEST(LayoutRow, CellContent) {
   KIVO_NEED_FONTS();
-  const test::Doc d(R"(<w:tbl><w:tblPr><w:tblCellMar><w:top w:w="40" w:type="dxa"/><w:bottom w:w="60" w:type="dxa"/></w:tblCellMar></w:tblPr>
+  const Doc d(R"(<w:tbl><w:tblPr><w:tblCellMar><w:top w:w="40" w:type="dxa"/><w:bottom w:w="60" w:type="dxa"/></w:tblCellMar></w:tblPr>
       <w:tblGrid><w:gridCol w:w="3000"/><w:gridCol w:w="3000"/><w:gridCol w:w="3000"/></w:tblGrid>
       <w:tr><w:tc/><w:tc><w:p/></w:tc><w:tc><w:tbl><w:tr><w:tc><w:p><w:r><w:t>x</w:t></w:r></w:p></w:tc></w:tr></w:tbl></w:tc></w:tr></w:tbl>)");
-  const model::Table& t = table_of(d);
+  const model::Table& t = first_table(d);
   // Only the nested paragraph is in the map.
   const auto& nested_items = t.rows[0].second.value.cells[2].second.value.items;
   const auto& nested = std::get<kivo_xmltree::node::Node<model::Table>>(nested_items[0].second).value;
@@ -283,11 +269,11 @@ TEST(LayoutRow, CellContent) {
 
 TEST(MeasureColumns, LinesAndSpans) {
   KIVO_NEED_FONTS();
-  const test::Doc d(R"(<w:tbl><w:tr>
+  const Doc d(R"(<w:tbl><w:tr>
       <w:tc><w:p><w:r><w:t>aaaa</w:t><w:br/><w:t>aa</w:t></w:r></w:p></w:tc>
       <w:tc><w:tcPr><w:gridSpan w:val="2"/></w:tcPr><w:p><w:r><w:t>wide</w:t></w:r></w:p></w:tc></w:tr>
       <w:tr><w:tc><w:p><w:r><w:t>aa aa</w:t></w:r></w:p></w:tc><w:tc><w:p/></w:tc><w:tc/></w:tr></w:tbl>)");
-  const model::Table& t = table_of(d);
+  const model::Table& t = first_table(d);
   Engine engine;
   const auto in = kivo_layout::table::from_wml_bridge::from_wml(*d.tree, t, &engine.styles);
   const auto cols = measure_columns(engine, *d.tree, t.rows, in.rows, nullptr);
