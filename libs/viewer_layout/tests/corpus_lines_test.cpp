@@ -13,6 +13,7 @@
 #include "viewer_layout/line/emit.h"
 #include "viewer_layout/para_flow.h"
 #include "viewer_layout/run_props.h"
+#include "viewer_layout/table_flow.h"
 
 namespace viewer::layout {
 namespace {
@@ -170,6 +171,50 @@ TEST(CorpusLines, InvariantsHoldForEveryParagraph) {
     }
   }
   EXPECT_GT(paragraphs, 0u);
+}
+
+// Every top-level table of the corpus is placed on A4 pages: one record per cell
+// per row, boxes and pages within the output.
+TEST(CorpusTables, PlacedTablesKeepTheirRecords) {
+  KIVO_NEED_FONTS();
+  const auto files = kivo_test::corpus_files({".docx"});
+  if (files.empty()) GTEST_SKIP() << "no corpus";
+  std::size_t tables = 0;
+  for (const auto& file : files) {
+    SCOPED_TRACE(file.filename().string());
+    Parts parts = read_parts(file);
+    if (!parts.document) continue;
+    auto tree = kivo_xmltree::XmlTree::parse(std::move(*parts.document));
+    if (!tree) continue;
+    auto doc = kivo_wml::model::Document::build(*tree);
+    if (!doc || !doc->value.body) continue;
+    Engine engine(parts.styles, parts.theme, parts.numbering, parts.settings);
+    cursor_page::FlowState flow;
+    flow.cursor = cursor_page::Cursor::start(1440, 16838 - 1440);
+    flow.text_left = 1440;
+    flow.text_width = 11906 - 2 * 1440;
+    Laid out;
+    out.pages.resize(1);
+    std::uint64_t item = 0;
+    for (const auto& [pos, entry] : doc->value.body->value.items) {
+      ++item;
+      const auto* t = std::get_if<Node<Table>>(&entry);
+      if (!t) continue;
+      const std::size_t before = out.cells.size();
+      table_flow::place_table(engine, *tree, t->value, item, nullptr, flow, out);
+      ++tables;
+      for (std::size_t i = before; i < out.cells.size(); ++i) {
+        const LaidCell& c = out.cells[i];
+        ASSERT_LT(c.page, out.pages.size());
+        EXPECT_LE(c.y0, c.y1);
+        EXPECT_GE(c.row_span, 1u);
+        EXPECT_GE(c.col_span, 1u);
+        EXPECT_EQ(c.table, item);
+        EXPECT_FALSE(c.paras.has_value());
+      }
+    }
+  }
+  EXPECT_GT(tables, 0u);
 }
 
 }  // namespace
