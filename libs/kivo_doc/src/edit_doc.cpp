@@ -115,7 +115,7 @@ bool EditDoc::object_deleted_at(std::uint64_t i) const {
 bool EditDoc::slot_live(std::uint64_t s) const {
   if (s >= m_slots.size()) return false;
   const auto& slot = m_slots[s];
-  if (slot.path.empty() || slot.top_ord != 255) return true;
+  if (slot.path.empty() || slot.top_ord != kSourceOrd) return true;
   return !object_deleted_at(slot.top_pos);
 }
 
@@ -226,9 +226,9 @@ bool EditDoc::slots_run_adjacent(std::uint64_t s, std::uint64_t t) const {
       continue;
     }
     ++counted;
-    if (m.top_ord != 255) ++inserted;
+    if (m.top_ord != kSourceOrd) ++inserted;
   }
-  const std::uint64_t e = a.top_pos + (a.top_ord == 255 ? 1 : 0);
+  const std::uint64_t e = a.top_pos + (a.top_ord == kSourceOrd ? 1 : 0);
   const std::uint64_t f = b.top_pos;
   if (f < e) return false;
   std::uint64_t deleted = 0;

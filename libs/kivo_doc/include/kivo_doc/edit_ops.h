@@ -3,12 +3,18 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 
 #include "kivo_wml/model/paragraph.h"
 #include "kivo_xmltree/tree.h"
 
 namespace kivo_doc::edit_ops {
+
+/// Whether text may be typed, pasted or put in place of a selection: UTF-8 without
+/// controls other than TAB, invisible direction and separator marks, U+200B, the
+/// byte-order mark and the noncharacters U+FFFE and U+FFFF.
+bool acceptable_text(std::string_view text);
 
 /// The section-properties elements a paragraph carries: kept sectPr children of its
 /// paragraph properties and its typed section properties. Empty without properties.
