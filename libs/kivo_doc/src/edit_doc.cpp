@@ -97,8 +97,14 @@ const insert::Insert* EditDoc::find_insert(Uid uid) const {
 }
 
 std::optional<std::uint64_t> EditDoc::find_slot(NodeRef key) const {
-  for (std::uint64_t s = 0; s < m_slots.size(); ++s)
-    if (m_slots[s].key == key) return s;
+  // Undo and redo look up the slots of a step in slot order: each search starts where
+  // the last one ended, so a step over many slots costs one pass, not one per slot.
+  const std::uint64_t n = m_slots.size();
+  const std::uint64_t from = m_find_slot_hint < n ? m_find_slot_hint : 0;
+  for (std::uint64_t s = from; s < n; ++s)
+    if (m_slots[s].key == key) return m_find_slot_hint = s;
+  for (std::uint64_t s = 0; s < from; ++s)
+    if (m_slots[s].key == key) return m_find_slot_hint = s;
   return std::nullopt;
 }
 

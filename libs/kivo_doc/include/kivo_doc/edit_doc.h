@@ -23,7 +23,8 @@
 // structure, slot rebuilding), dirty.cpp (dirty tracking), view.cpp (layout view),
 // materialize.cpp and decompose.cpp (tables), serialize.cpp, hf_store.cpp,
 // word_stats.cpp and sect_margins.cpp; block.cpp (block objects), table_insert.cpp
-// (a new table at the caret) and table_cmd/ (the table commands).
+// (a new table at the caret), table_cmd/ (the table commands), selection/
+// (selections, paste, clearing cells), breaks.cpp and move_para.cpp.
 #pragma once
 
 #include <algorithm>
@@ -542,6 +543,8 @@ private:
                          const selection::OwnedInsert& insert, std::optional<Node<model::RPr>> r_pr);
   void edit_across_items(const selection::AcrossItems& plan, const selection::OwnedInsert& insert,
                          std::optional<Node<model::RPr>> r_pr);
+
+  mutable std::uint64_t m_find_slot_hint = 0;  // where find_slot starts its search
 
 private:
   EditDoc(kivo_wml::WmlPart tree, Node<model::Document> doc);
