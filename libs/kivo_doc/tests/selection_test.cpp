@@ -29,6 +29,27 @@ std::string plan_text(const EditDoc& doc, DocPos a, DocPos b) {
                      x.whole_para_slots.size(), x.whole_objects.size());
 }
 
+/// Checks one edit's outcome: "refused" must leave the document as it was; otherwise
+/// the texts are `want`, there is one Step more, the bytes are sound, and undo and
+/// redo give the source and the edited bytes back.
+void expect_outcome(EditDoc& doc, bool ok, const DocState& before, const std::string& source, std::string_view want) {
+  if (want == "refused") {
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(state_of(doc), before);
+    return;
+  }
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(all_texts(doc), want);
+  EXPECT_EQ(doc.undo_len(), before.undo + 1);
+  EXPECT_EQ(doc.revision(), before.revision + 1);
+  const auto edited = doc.serialize();
+  expect_sound(edited);
+  ASSERT_TRUE(doc.undo());
+  EXPECT_EQ(doc.serialize(), source);
+  ASSERT_TRUE(doc.redo());
+  EXPECT_EQ(doc.serialize(), edited);
+}
+
 struct PlanCase {
   DocPos start;
   DocPos end;
@@ -171,21 +192,7 @@ TEST(EditSelection, WorkedExamples) {
     const auto source = doc.serialize();
     const auto before = state_of(doc);
     const bool ok = doc.edit_selection(c.anchor.para, c.anchor.offset, c.focus.para, c.focus.offset, c.insert);
-    if (c.want == "refused") {
-      EXPECT_FALSE(ok);
-      EXPECT_EQ(state_of(doc), before);
-      continue;
-    }
-    ASSERT_TRUE(ok);
-    EXPECT_EQ(all_texts(doc), c.want);
-    EXPECT_EQ(doc.undo_len(), 1u);
-    EXPECT_EQ(doc.revision(), before.revision + 1);
-    const auto edited = doc.serialize();
-    expect_sound(edited);
-    ASSERT_TRUE(doc.undo());
-    EXPECT_EQ(doc.serialize(), source);
-    ASSERT_TRUE(doc.redo());
-    EXPECT_EQ(doc.serialize(), edited);
+    expect_outcome(doc, ok, before, source, c.want);
   }
 }
 
@@ -414,18 +421,8 @@ TEST(Paste, LinesBecomeParagraphs) {
     const bool editable =
         doc.paste_editable(c.anchor.para, c.anchor.offset, c.focus.para, c.focus.offset, c.lines.size());
     const bool ok = doc.paste_selection(c.anchor.para, c.anchor.offset, c.focus.para, c.focus.offset, c.lines);
-    if (c.want == "refused") {
-      EXPECT_FALSE(ok);
-      EXPECT_EQ(state_of(doc), before);
-      continue;
-    }
-    EXPECT_TRUE(editable);
-    ASSERT_TRUE(ok);
-    EXPECT_EQ(all_texts(doc), c.want);
-    EXPECT_EQ(doc.undo_len(), 1u);
-    expect_sound(doc.serialize());
-    ASSERT_TRUE(doc.undo());
-    EXPECT_EQ(doc.serialize(), source);
+    if (c.want != "refused") EXPECT_TRUE(editable);
+    expect_outcome(doc, ok, before, source, c.want);
   }
 }
 
@@ -493,17 +490,7 @@ TEST(ClearCells, BlocksEmptyWholeCells) {
     const auto source = doc.serialize();
     const auto before = state_of(doc);
     const bool ok = doc.clear_cell_blocks(c.blocks);
-    if (c.want == "refused") {
-      EXPECT_FALSE(ok);
-      EXPECT_EQ(state_of(doc), before);
-      continue;
-    }
-    ASSERT_TRUE(ok);
-    EXPECT_EQ(all_texts(doc), c.want);
-    EXPECT_EQ(doc.undo_len(), before.undo + 1);
-    expect_sound(doc.serialize());
-    ASSERT_TRUE(doc.undo());
-    EXPECT_EQ(doc.serialize(), source);
+    expect_outcome(doc, ok, before, source, c.want);
   }
 
   // The cleared cell keeps its first paragraph's properties and picture; the picture
@@ -549,18 +536,8 @@ TEST(MovePara, ExchangesWithinTheContainer) {
     const auto before = state_of(doc);
     (void)doc.take_dirty();
     const bool ok = doc.move_para(c.para, c.down);
-    if (c.want == "refused") {
-      EXPECT_FALSE(ok);
-      EXPECT_EQ(state_of(doc), before);
-      EXPECT_FALSE(doc.full_relayout());
-      continue;
-    }
-    ASSERT_TRUE(ok);
-    EXPECT_EQ(all_texts(doc), c.want);
-    EXPECT_TRUE(doc.full_relayout());
-    expect_sound(doc.serialize());
-    ASSERT_TRUE(doc.undo());
-    EXPECT_EQ(doc.serialize(), source);
+    EXPECT_EQ(doc.full_relayout(), c.want != "refused");
+    expect_outcome(doc, ok, before, source, c.want);
   }
 }
 
