@@ -1,6 +1,7 @@
 // The editing core's hot paths: one keystroke (insert_text, then take_dirty as the
-// relayout does) in documents of different sizes, and saving a large main part
-// with one edited paragraph against the cost of copying its bytes.
+// relayout does) in documents of different sizes, typing over a long selection and
+// undoing it, and saving a large main part with one edited paragraph against the
+// cost of copying its bytes.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -52,6 +53,41 @@ void BM_Keystroke(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Keystroke)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// Typing over a selection of 1,000 paragraphs in a 10,000-paragraph document, with
+// the dirty range taken as the relayout does; undo between rounds is not timed.
+void BM_ReplaceSelection1000(benchmark::State& state) {
+  auto doc = open(10000);
+  (void)doc.word_stats();  // the status bar keeps the word-count cache alive
+  for (auto _ : state) {
+    bool ok = doc.replace_selection(4000, 5, 4999, 10, "x");
+    auto dirty = doc.take_dirty();
+    benchmark::DoNotOptimize(ok);
+    benchmark::DoNotOptimize(dirty);
+    state.PauseTiming();
+    if (!ok || !doc.undo()) state.SkipWithError("the selection was refused");
+    (void)doc.take_dirty();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ReplaceSelection1000)->Unit(benchmark::kMillisecond);
+
+// Undoing that replacement; the replacement itself is not timed.
+void BM_UndoReplaceSelection1000(benchmark::State& state) {
+  auto doc = open(10000);
+  (void)doc.word_stats();
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (!doc.replace_selection(4000, 5, 4999, 10, "x")) state.SkipWithError("the selection was refused");
+    (void)doc.take_dirty();
+    state.ResumeTiming();
+    bool ok = doc.undo();
+    auto dirty = doc.take_dirty();
+    benchmark::DoNotOptimize(ok);
+    benchmark::DoNotOptimize(dirty);
+  }
+}
+BENCHMARK(BM_UndoReplaceSelection1000)->Unit(benchmark::kMillisecond);
 
 constexpr std::size_t kLargeParas = 160000;  // about 20 MB
 

@@ -242,7 +242,7 @@ std::optional<std::vector<ObjChange>> EditDoc::remove_node_no_step(NodeRef node)
   m_deleted.insert(id);
   m_patches[id] = std::string();
   m_word_cache.reset();
-  mark_dirty_refined(TopKey{*top, 255}, before, std::nullopt);
+  mark_dirty_refined(TopKey{*top, kSourceOrd}, before, std::nullopt);
   invalidate_indexes();
   std::vector<ObjChange> changes;
   changes.push_back(oc::SourceDeleted{std::move(saved), *top, id, false, true});

@@ -146,7 +146,7 @@ void EditDoc::ensure_top_items() const {
 
   for (std::uint64_t i = 0; i < items->size(); ++i) {
     emit_inserted(i);
-    const TopKey key{i, 255};
+    const TopKey key{i, kSourceOrd};
     const auto& item = (*items)[i].second;
     detail::TopItem t{key, detail::TopItem::Kind::One, kNoSlot, kNoNode};
     if (std::holds_alternative<Node<model::Paragraph>>(item)) {
@@ -219,7 +219,7 @@ std::uint64_t EditDoc::items_of_body_item(std::uint64_t i) const {
   const auto& item = (*items)[i].second;
   if (std::holds_alternative<Node<model::Paragraph>>(item)) {
     for (const auto& s : m_slots)
-      if (s.top_pos == i && s.top_ord == 255 && s.path.empty()) return s.paras.size();
+      if (s.top_pos == i && s.top_ord == kSourceOrd && s.path.empty()) return s.paras.size();
     return 0;
   }
   if (const auto* t = std::get_if<Node<model::Table>>(&item)) return m_deleted.contains(t->id) ? 0 : 1;

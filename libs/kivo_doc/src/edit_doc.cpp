@@ -97,8 +97,14 @@ const insert::Insert* EditDoc::find_insert(Uid uid) const {
 }
 
 std::optional<std::uint64_t> EditDoc::find_slot(NodeRef key) const {
-  for (std::uint64_t s = 0; s < m_slots.size(); ++s)
-    if (m_slots[s].key == key) return s;
+  // Undo and redo look up the slots of a step in slot order: each search starts where
+  // the last one ended, so a step over many slots costs one pass, not one per slot.
+  const std::uint64_t n = m_slots.size();
+  const std::uint64_t from = m_find_slot_hint < n ? m_find_slot_hint : 0;
+  for (std::uint64_t s = from; s < n; ++s)
+    if (m_slots[s].key == key) return m_find_slot_hint = s;
+  for (std::uint64_t s = 0; s < from; ++s)
+    if (m_slots[s].key == key) return m_find_slot_hint = s;
   return std::nullopt;
 }
 
@@ -115,7 +121,7 @@ bool EditDoc::object_deleted_at(std::uint64_t i) const {
 bool EditDoc::slot_live(std::uint64_t s) const {
   if (s >= m_slots.size()) return false;
   const auto& slot = m_slots[s];
-  if (slot.path.empty() || slot.top_ord != 255) return true;
+  if (slot.path.empty() || slot.top_ord != kSourceOrd) return true;
   return !object_deleted_at(slot.top_pos);
 }
 
@@ -226,9 +232,9 @@ bool EditDoc::slots_run_adjacent(std::uint64_t s, std::uint64_t t) const {
       continue;
     }
     ++counted;
-    if (m.top_ord != 255) ++inserted;
+    if (m.top_ord != kSourceOrd) ++inserted;
   }
-  const std::uint64_t e = a.top_pos + (a.top_ord == 255 ? 1 : 0);
+  const std::uint64_t e = a.top_pos + (a.top_ord == kSourceOrd ? 1 : 0);
   const std::uint64_t f = b.top_pos;
   if (f < e) return false;
   std::uint64_t deleted = 0;

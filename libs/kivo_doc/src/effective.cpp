@@ -42,7 +42,7 @@ std::vector<BodyEntry> EditDoc::effective_body() const {
     const auto& item = (*items)[i].second;
     BodyEntry e;
     e.top_pos = i;
-    e.top_ord = 255;
+    e.top_ord = kSourceOrd;
     e.src = &item;
     if (const auto* p = std::get_if<Node<model::Paragraph>>(&item)) {
       e.node_ref = NodeRef::src(p->id);
@@ -90,11 +90,11 @@ std::vector<BodyEntry> EditDoc::effective_body() const {
       running = it->top_pos;
   }
   const BodyEntry* prev = nullptr;
-  std::uint32_t rank = 0;
+  TopOrd rank = 0;
   for (auto& e : out) {
     if (!e.ins) continue;
     rank = (prev && prev->top_pos == e.top_pos) ? rank + 1 : 0;
-    e.top_ord = static_cast<std::uint8_t>(std::min<std::uint32_t>(rank, 254));
+    e.top_ord = rank;
     prev = &e;
   }
   return out;

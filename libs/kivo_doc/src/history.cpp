@@ -194,7 +194,7 @@ bool EditDoc::step_fits(const Step& step, bool reverting) const {
 void EditDoc::set_object_deleted(std::uint64_t top_pos, NodeId id, bool deleted) {
   const std::uint64_t before = items_of_body_item(top_pos);
   m_word_cache.reset();
-  mark_dirty_refined(TopKey{top_pos, 255}, before, std::nullopt);
+  mark_dirty_refined(TopKey{top_pos, kSourceOrd}, before, std::nullopt);
   if (deleted) {
     m_deleted.insert(id);
     m_patches[id] = std::string();

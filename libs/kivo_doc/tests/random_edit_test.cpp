@@ -1,32 +1,16 @@
-// Random sequences of text edits, undo and redo against simple models of what the
+// Random sequences of text and selection edits, undo and redo against simple models of what the
 // document must answer: flat paragraphs counted from the slots, a mirror of the
 // layout items kept up to date through take_dirty alone, and the source bytes
 // after undoing everything.
 #include <random>
 
 #include "doc_fixture.h"
+#include "layout_mirror.h"
 #include "kivo_text/word_count.h"
 #include "kivo_xmltree/nsverify.h"
 
 namespace kivo_doc::testing {
 namespace {
-
-/// What the layout holds for each item: the texts of its paragraphs.
-std::vector<std::string> layout_of(const EditDoc& doc) {
-  const auto view = doc.view();
-  std::vector<std::string> out;
-  for (std::size_t i = 0; i < view.items.size(); ++i) {
-    const auto first = std::visit([](const auto& item) { return item.first_para; }, view.items[i]);
-    const auto end = i + 1 < view.items.size()
-                         ? std::visit([](const auto& item) { return item.first_para; }, view.items[i + 1])
-                         : doc.para_count();
-    std::string digest = std::holds_alternative<doc_item::SectPr>(view.items[i]) ? "sect:" : "";
-    if (end > first)
-      for (const auto& t : doc.para_texts(first, end - 1)) digest += t + "/";
-    out.push_back(std::move(digest));
-  }
-  return out;
-}
 
 /// The flat paragraphs as the slots hold them, without the document's lookups.
 std::vector<std::string> flat_by_hand(const EditDoc& doc) {
@@ -55,8 +39,32 @@ void run_random_edits(EditDoc doc, std::uint32_t seed, int ops) {
     const std::uint64_t p = pick(n + 1);  // sometimes past the end
     const std::uint32_t len = doc.para_len(p).value_or(0);
     const auto off = static_cast<std::uint32_t>(pick(len + 2));
-    switch (pick(7)) {
+    // The other end of a selection: mostly near the first, sometimes far.
+    const std::uint64_t q = pick(4) == 0 ? pick(n + 1) : p + pick(3);
+    const auto q_off = static_cast<std::uint32_t>(pick(doc.para_len(q).value_or(0) + 2));
+    switch (pick(12)) {
       case 0: doc.insert_text(p, off, pick(3) == 0 ? "a\tb" : "xy"); break;
+      case 7: doc.replace_selection(p, off, q, q_off, pick(3) == 0 ? "" : "zq"); break;
+      case 8: doc.delete_selection(q, q_off, p, off); break;
+      case 9: {
+        const std::vector<std::string> lines{"l1", pick(2) ? "" : "l\t2", "l3"};
+        doc.paste_selection(p, off, q, q_off, std::span(lines).first(1 + pick(3)));
+        break;
+      }
+      case 10:
+        if (pick(2))
+          doc.insert_page_break_and_split(p, off);
+        else
+          doc.insert_break(p, off, q, q_off, breaks::BreakKind::Line);
+        break;
+      case 11:
+        if (pick(2)) {
+          doc.move_para(p, pick(2) == 0);
+        } else {
+          const std::pair<std::uint64_t, std::uint64_t> block{p, p + pick(2)};
+          doc.clear_cell_blocks(std::span(&block, 1));
+        }
+        break;
       case 1: doc.delete_range(p, off, off + static_cast<std::uint32_t>(pick(3))); break;
       case 2: doc.split_para(p, off); break;
       case 3: doc.merge_with_prev(p); break;
@@ -75,20 +83,7 @@ void run_random_edits(EditDoc doc, std::uint32_t seed, int ops) {
       ASSERT_EQ(doc.para_text(i), flat[i]) << "paragraph " << i;
     }
 
-    const auto fresh = layout_of(doc);
-    const auto dirty = doc.take_dirty();
-    if (doc.full_relayout()) {
-      doc.clear_full_relayout();
-      mirror = fresh;
-    } else if (dirty) {
-      ASSERT_LE(dirty->first + dirty->old_count, mirror.size());
-      mirror.erase(mirror.begin() + static_cast<std::ptrdiff_t>(dirty->first),
-                   mirror.begin() + static_cast<std::ptrdiff_t>(dirty->first + dirty->old_count));
-      mirror.insert(mirror.begin() + static_cast<std::ptrdiff_t>(dirty->first),
-                    fresh.begin() + static_cast<std::ptrdiff_t>(dirty->first),
-                    fresh.begin() + static_cast<std::ptrdiff_t>(dirty->first + dirty->new_count));
-    }
-    ASSERT_EQ(mirror, fresh);
+    ASSERT_NO_FATAL_FAILURE(follow_dirty(doc, mirror));
 
     const auto [words, paras] = doc.word_stats();
     std::uint64_t want_words = 0;

@@ -37,7 +37,7 @@ TEST(Slots, CellParagraphsInRowMajorOrderWithNestedTablesInPlace) {
   EXPECT_EQ(slots[3].path.size(), 2u);      // the nested table's paragraph
   EXPECT_EQ(slots[4].index, 2u);            // d is item 2 of its cell
   EXPECT_EQ(slots[5].path[0].row, 1u);
-  for (const auto& s : slots) EXPECT_EQ(s.top_key(), (TopKey{0, 255}));
+  for (const auto& s : slots) EXPECT_EQ(s.top_key(), (TopKey{0, kSourceOrd}));
 }
 
 TEST(Slots, SplitParagraphKeepsItsSlotAcrossRebuild) {
@@ -58,10 +58,11 @@ TEST(Effective, InsertedTablesGetKeysBeforeTheNextSourceItem) {
   const Uid t2 = put_table(doc, new_table(1, 1, "y"), body_ref(doc), before_b);
   const Uid t3 = put_table(doc, new_table(1, 1, "z"), body_ref(doc), std::nullopt);
   const auto body = doc.effective_body();
-  std::vector<std::tuple<std::uint32_t, std::uint64_t, std::uint8_t>> got;
+  std::vector<std::tuple<std::uint32_t, std::uint64_t, TopOrd>> got;
   for (const auto& e : body) got.emplace_back(static_cast<std::uint32_t>(e.kind), e.top_pos, e.top_ord);
-  using T = std::tuple<std::uint32_t, std::uint64_t, std::uint8_t>;
-  EXPECT_EQ(got, (std::vector<T>{{0, 0, 255}, {2, 1, 0}, {2, 1, 1}, {0, 1, 255}, {4, 2, 255}, {2, 3, 0}}));
+  using T = std::tuple<std::uint32_t, std::uint64_t, TopOrd>;
+  constexpr TopOrd src = kSourceOrd;
+  EXPECT_EQ(got, (std::vector<T>{{0, 0, src}, {2, 1, 0}, {2, 1, 1}, {0, 1, src}, {4, 2, src}, {2, 3, 0}}));
   EXPECT_EQ(body[1].uid, t1);
   EXPECT_EQ(body[2].uid, t2);
   EXPECT_EQ(body[5].uid, t3);

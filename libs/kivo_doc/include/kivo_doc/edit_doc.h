@@ -23,7 +23,8 @@
 // structure, slot rebuilding), dirty.cpp (dirty tracking), view.cpp (layout view),
 // materialize.cpp and decompose.cpp (tables), serialize.cpp, hf_store.cpp,
 // word_stats.cpp and sect_margins.cpp; block.cpp (block objects), table_insert.cpp
-// (a new table at the caret) and table_cmd/ (the table commands).
+// (a new table at the caret), table_cmd/ (the table commands), selection/
+// (selections, paste, clearing cells), breaks.cpp and move_para.cpp.
 #pragma once
 
 #include <algorithm>
@@ -52,6 +53,7 @@
 #include "kivo_doc/para_basics.h"
 #include "kivo_doc/parts.h"
 #include "kivo_doc/sect_margins.h"
+#include "kivo_doc/selection.h"
 #include "kivo_doc/slot.h"
 #include "kivo_doc/step.h"
 #include "kivo_doc/table_cmd.h"
@@ -565,6 +567,75 @@ public:
   void write_sect_pr_into_ppr(std::uint64_t slot, std::uint64_t para, const Node<model::SectPr>& node);
   /// The replacement bytes held for a source element.
   std::optional<std::string> replacement_of(NodeId id) const;
+  // --- Selections, breaks, paste, clearing cells, moving paragraphs (selection/, breaks.cpp, move_para.cpp) ---
+  // Carets are (flat paragraph, offset) pairs; anchor and focus may come in either
+  // order. Each operation plans first and, when it refuses, changes nothing.
+
+  /// What the selection from (start_para, start_offset) to (end_para, end_offset),
+  /// ends already ordered, covers; nothing when it cannot be edited: an end missing,
+  /// an offset past its paragraph, a section break on a paragraph after the first,
+  /// ends in one table but not one cell, a table end that is not the table's very
+  /// start or end, both ends in tables, section properties between the ends.
+  std::optional<selection::SelectionPlan> plan_selection(std::uint64_t start_para, std::uint32_t start_offset,
+                                                         std::uint64_t end_para, std::uint32_t end_offset) const;
+  /// Whether the selection can be edited; a collapsed one whenever its paragraph exists.
+  bool selection_editable(std::uint64_t anchor_para, std::uint32_t anchor_offset, std::uint64_t focus_para,
+                          std::uint32_t focus_offset) const;
+  /// The current body items in document order; empty without a body.
+  std::vector<selection::BodyItemRef> body_item_refs() const;
+  /// (found, index of the first slot whose key is not less than `key`).
+  static std::pair<bool, std::uint64_t> first_slot_of_item(const std::vector<EditSlot>& slots, TopKey key);
+  /// (found, index of the last slot whose key is not greater than `key`); (false, 0)
+  /// when every key is greater.
+  static std::pair<bool, std::uint64_t> last_slot_of_item(const std::vector<EditSlot>& slots, TopKey key);
+  /// Removes what the selection covers and puts `insert` in its place as one Step.
+  /// Refused: a text holding a character insert_text refuses, nothing to insert at a
+  /// collapsed caret, a collapsed break where there is no paragraph or offset, and
+  /// every refusal of plan_selection.
+  bool edit_selection(std::uint64_t anchor_para, std::uint32_t anchor_offset, std::uint64_t focus_para,
+                      std::uint32_t focus_offset, const selection::SelectionInsert& insert);
+  bool delete_selection(std::uint64_t anchor_para, std::uint32_t anchor_offset, std::uint64_t focus_para,
+                        std::uint32_t focus_offset);
+  bool replace_selection(std::uint64_t anchor_para, std::uint32_t anchor_offset, std::uint64_t focus_para,
+                         std::uint32_t focus_offset, std::string_view text);
+  /// Puts a break of `kind` in place of the selection (at a collapsed caret: there).
+  bool insert_break(std::uint64_t anchor_para, std::uint32_t anchor_offset, std::uint64_t focus_para,
+                    std::uint32_t focus_offset, breaks::BreakKind kind);
+  /// Inserts a page break at the caret and splits the paragraph right after it; a
+  /// section break stays with the second part. Refused past the last paragraph or
+  /// past the paragraph's length.
+  bool insert_page_break_and_split(std::uint64_t para, std::uint32_t offset);
+  /// Pastes lines over the selection, one paragraph per line, as one Step. Refused:
+  /// no lines, a refused character in any line, and for two lines or more a selection
+  /// that does not lie in one container.
+  bool paste_selection(std::uint64_t anchor_para, std::uint32_t anchor_offset, std::uint64_t focus_para,
+                       std::uint32_t focus_offset, std::span<const std::string> lines);
+  /// Whether paste_selection of `line_count` lines would be accepted (characters aside).
+  bool paste_editable(std::uint64_t anchor_para, std::uint32_t anchor_offset, std::uint64_t focus_para,
+                      std::uint32_t focus_offset, std::size_t line_count) const;
+  /// Empties the cells that the blocks name, each block (first, last flat paragraph)
+  /// covering whole slots of one cell, as one Step: a block's first paragraph stays
+  /// without its text, the others go. Refused (nothing changed) for an empty list or
+  /// any block that is not such a span.
+  bool clear_cell_blocks(std::span<const std::pair<std::uint64_t, std::uint64_t>> blocks);
+  /// Exchanges paragraph `para` with the next (down) or previous one inside its
+  /// container, as one Step, and asks for a full relayout. Refused at the ends and
+  /// where the neighbour lies in another container or beyond a live block object.
+  bool move_para(std::uint64_t para, bool down);
+
+private:
+  /// Whether a paragraph of flat first..last (inclusive) carries a section break.
+  bool any_section_break(std::uint64_t first, std::uint64_t last) const;
+  /// The declared ranges of an in-container selection: the start slot from the start
+  /// paragraph, every live slot between whole, the end slot up to the end paragraph.
+  std::vector<SlotRange> in_container_ranges(const selection::InContainer& plan) const;
+  bool insert_break_at(std::uint64_t para, std::uint32_t offset, breaks::BreakKind kind);
+  void edit_in_container(const selection::InContainer& plan, std::uint32_t start_offset, std::uint32_t end_offset,
+                         const selection::OwnedInsert& insert, std::optional<Node<model::RPr>> r_pr);
+  void edit_across_items(const selection::AcrossItems& plan, const selection::OwnedInsert& insert,
+                         std::optional<Node<model::RPr>> r_pr);
+
+  mutable std::uint64_t m_find_slot_hint = 0;  // where find_slot starts its search
 
 private:
   EditDoc(kivo_wml::WmlPart tree, Node<model::Document> doc);

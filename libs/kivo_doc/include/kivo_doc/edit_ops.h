@@ -11,6 +11,12 @@
 
 namespace kivo_doc::edit_ops {
 
+/// Whether text may be typed, pasted, put in place of a selection or written as a
+/// replacement (the empty text is acceptable): UTF-8 without
+/// controls other than TAB, invisible direction and separator marks, U+200B, the
+/// byte-order mark and the noncharacters U+FFFE and U+FFFF.
+bool acceptable_text(std::string_view text);
+
 /// The section-properties elements a paragraph carries: kept sectPr children of its
 /// paragraph properties and its typed section properties. Empty without properties.
 std::unordered_set<kivo_xmltree::NodeId> sect_pr_uids(
@@ -19,9 +25,5 @@ std::unordered_set<kivo_xmltree::NodeId> sect_pr_uids(
 /// Sets the patch of `id` to a copy of `bytes`, or removes it when there are none.
 void apply_patch(kivo_xmltree::PatchMap& patches, kivo_xmltree::NodeId id, const std::optional<std::string>& bytes);
 
-/// Whether text may be typed, pasted or written as a replacement: UTF-8 without
-/// controls other than TAB, U+061C, U+200B, U+200E, U+200F, U+2028 … U+202E,
-/// U+2066 … U+2069, U+FEFF, U+FFFE or U+FFFF. The empty text is acceptable.
-bool acceptable_text(std::string_view text);
 
 }  // namespace kivo_doc::edit_ops

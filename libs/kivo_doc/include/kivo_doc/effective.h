@@ -25,7 +25,7 @@ struct BodyEntry {
   BodyKind kind = BodyKind::SrcParagraph;
   insert::Uid uid = 0;            // of an inserted object
   std::uint64_t top_pos = 0;
-  std::uint8_t top_ord = 255;
+  TopOrd top_ord = kSourceOrd;
   const model::BodyItem* src = nullptr;      // a source item
   const insert::Insert* ins = nullptr;       // an inserted object
 

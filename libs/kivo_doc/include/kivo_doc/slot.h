@@ -23,12 +23,18 @@ namespace model = kivo_wml::model;
 /// The id of a node that has no source element.
 inline constexpr NodeId kNoNode{0xFFFFFFFFu};
 
-/// The key of a top-level item: a source body item at index i has (i, 255); an
-/// inserted object has the index of the next source item and its rank 0..254 among
-/// the inserted objects before it. Key order is document order.
+/// The rank part of a top-level item key. Source items carry kSourceOrd; inserted
+/// objects count 0, 1, 2 … among the inserted objects before the same source item,
+/// wide enough that no number of insertions makes two keys equal.
+using TopOrd = std::uint32_t;
+inline constexpr TopOrd kSourceOrd = 0xFFFFFFFFu;
+
+/// The key of a top-level item: a source body item at index i has (i, kSourceOrd);
+/// an inserted object has the index of the next source item and its rank among the
+/// inserted objects before it. Key order is document order.
 struct TopKey {
   std::uint64_t pos = 0;
-  std::uint8_t ord = 255;
+  TopOrd ord = kSourceOrd;
 
   friend constexpr auto operator<=>(const TopKey&, const TopKey&) = default;
 };
@@ -36,7 +42,7 @@ struct TopKey {
 /// One table level of a cell paragraph's position.
 struct CellStep {
   std::uint64_t top_pos = 0;  // of the outermost table (the same in every step of a path)
-  std::uint8_t top_ord = 255;
+  TopOrd top_ord = kSourceOrd;
   std::uint64_t row = 0;      // among the effective rows of this level's table
   std::uint64_t cell = 0;     // among the effective cells of that row
 
@@ -57,7 +63,7 @@ struct EditSlot {
   std::vector<CellStep> path;                 // the cells holding it, outermost first; empty in the body
   std::uint64_t index = 0;      // body: its top_pos; cell: index among the effective items of its cell
   std::uint64_t top_pos = 0;    // of the top-level item holding the slot
-  std::uint8_t top_ord = 255;
+  TopOrd top_ord = kSourceOrd;
   std::vector<CellLink> cells;  // the cells of `path` as references
   NodeRef key;                  // the paragraph's own reference
   NodeId source_id = kNoNode;   // the source paragraph, kNoNode for a new one
