@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 #include <set>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -161,7 +162,9 @@ para_flow::FloatRequest Flow::step(Engine& engine, const kivo_xmltree::XmlTree& 
                                    std::uint64_t index, const FlowItem& item) {
   FlowState& s = state;
   Cursor& cur = s.cursor;
-  std::erase_if(s.floats.boxes(), [&](const floats::FloatBox& b) { return b.page < cur.page; });
+  const auto old_page = [&](const floats::FloatBox& b) { return b.page < cur.page; };
+  const auto& held = std::as_const(s.floats).boxes();
+  if (std::any_of(held.begin(), held.end(), old_page)) std::erase_if(s.floats.boxes(), old_page);
 
   const bool has_next = s.section + 1 < env.sections.size();
   if (item.kind != FlowItemKind::Paragraph || (has_next && index > env.sections[s.section].first))

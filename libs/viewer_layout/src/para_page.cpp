@@ -81,7 +81,7 @@ void emit_one(const std::vector<LineOut>& lines, std::size_t k, float reserve, f
 
 std::vector<float> footnote_reservations(const std::vector<LineOut>& lines,
                                          std::span<const run_props::FootnoteMark> refs,
-                                         std::set<std::int64_t>& reserved, const FnState& fn) {
+                                         cursor_page::IdSet& reserved, const FnState& fn) {
   std::vector<float> out(lines.size(), 0.0f);
   if (refs.empty() || lines.empty()) return out;
   std::vector<std::uint32_t> ends(lines.size(), 0);
@@ -91,7 +91,7 @@ std::vector<float> footnote_reservations(const std::vector<LineOut>& lines,
     ends[i] = prev;
   }
   for (const auto& r : refs) {
-    if (!reserved.insert(r.id).second) continue;
+    if (!reserved.insert(r.id)) continue;
     std::size_t at = lines.size() - 1;
     for (std::size_t i = 0; i < lines.size(); ++i)
       if (ends[i] >= r.offset) {

@@ -200,7 +200,7 @@ TEST(LinesAcrossPages, FootnoteSpaceWithTheSeparator) {
   const std::vector<run_props::FootnoteMark> refs{{4, 3}, {4, 4}};
   FnState fn;
   fn.heights[4] = 500.0f;
-  std::set<std::int64_t> reserved;
+  cursor_page::IdSet reserved;
   const std::vector<float> r = para_flow::footnote_reservations(lines, refs, reserved, fn);
   EXPECT_EQ(r, (std::vector<float>{0, 0, 500, 0, 0}));  // the second reference reserves nothing
   Placing p;
@@ -212,6 +212,39 @@ TEST(LinesAcrossPages, FootnoteSpaceWithTheSeparator) {
   q.place(lines_of(2, 200.0f), true, {0.0f, 2000.0f}, 100.0f);
   EXPECT_FLOAT_EQ(q.cursor.reserved, 1600.0f);
   EXPECT_FLOAT_EQ(q.cursor.carried, 500.0f);
+}
+
+TEST(Checkpoint, FloatsAndFootnotesAreSharedUntilChanged) {
+  cursor_page::FlowState flow;
+  for (std::uint32_t i = 0; i < floats::FloatCtx::kMaxBoxes; ++i) {
+    floats::FloatBox b;
+    b.id = i + 1;
+    b.polygon = std::vector<floats::Point>(4096, {1.0f, 2.0f});
+    flow.floats.push(std::move(b));
+  }
+  flow.reserved_footnotes.insert(3);
+  Laid out;
+  out.pages.resize(1);
+  std::vector<cursor_page::FlowCk> cks;
+  for (int i = 0; i < 50; ++i) cks.push_back(cursor_page::checkpoint(flow, out));
+  for (const auto& ck : cks) {
+    EXPECT_TRUE(ck.state.floats.shares_with(flow.floats));
+    EXPECT_TRUE(ck.state.reserved_footnotes.shares_with(flow.reserved_footnotes));
+  }
+  // Changing the flow leaves every checkpoint with the old values, still shared.
+  floats::FloatBox extra;
+  extra.id = 999;
+  flow.floats.push(extra);
+  EXPECT_TRUE(flow.reserved_footnotes.insert(4));
+  EXPECT_FALSE(flow.reserved_footnotes.insert(4));
+  EXPECT_FALSE(cks[0].state.floats.shares_with(flow.floats));
+  EXPECT_TRUE(cks[0].state.floats.shares_with(cks[49].state.floats));
+  EXPECT_EQ(cks[0].state.floats.boxes().front().id, 1u);
+  EXPECT_EQ(flow.floats.boxes().front().id, 2u);  // the first float made room
+  EXPECT_FALSE(cks[0].state.reserved_footnotes.contains(4));
+  cursor_page::restore(cks[0], flow, out);
+  EXPECT_TRUE(flow.floats.shares_with(cks[0].state.floats));
+  EXPECT_EQ(flow.reserved_footnotes.size(), 1u);
 }
 
 constexpr std::string_view kText = "<w:r><w:t>Some text</w:t></w:r>";

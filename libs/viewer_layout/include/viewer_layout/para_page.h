@@ -38,7 +38,7 @@ struct FlowRefs {
   cursor_page::Cursor& cursor;
   std::vector<CaretLine>& carets;
   PendGap& pend_gap;
-  std::set<std::int64_t>& reserved_footnotes;
+  cursor_page::IdSet& reserved_footnotes;
   kivo_numbering::Counters& counters;
   std::vector<std::tuple<std::uint64_t, std::uint64_t, MarkerRun>>& markers;
   floats::FloatCtx& floats;
@@ -65,7 +65,7 @@ struct LinePlace {
 /// referenced in it (ids already reserved are skipped and new ones recorded).
 std::vector<float> footnote_reservations(const std::vector<line::out::LineOut>& lines,
                                          std::span<const run_props::FootnoteMark> refs,
-                                         std::set<std::int64_t>& reserved, const FnState& fn);
+                                         cursor_page::IdSet& reserved, const FnState& fn);
 
 /// Places and emits the lines page by page. Every line is placed: when the
 /// chunked attempts run out, the rest go line by line onto the following pages.
