@@ -2,6 +2,7 @@
 // flow driver.
 #include <gtest/gtest.h>
 
+#include "kivo_doc/edit_doc.h"
 #include "layout_fixture.h"
 #include "viewer_layout/hf_claim.h"
 #include "viewer_layout/page_flow.h"
@@ -300,6 +301,27 @@ TEST(PageFlow, ASectionStartingOnAnEmptyPageAddsNoPage) {
   flow.step(engine, *d.tree, env, 1, items[1]);
   EXPECT_EQ(flow.out.pages.size(), 2u);
   EXPECT_EQ(flow.out.sect_first_page, (std::vector<std::uint64_t>{0, 1}));
+}
+
+TEST(PageFlow, AnEditedDocumentLaysOutLikeTheParsedOne) {
+  KIVO_NEED_FONTS();
+  std::string body;
+  for (int i = 0; i < 60; ++i) body += para(kText, i == 20 ? sect_type("nextPage") : "");
+  body += "<w:tbl><w:tr><w:tc>" + para(kText) + para(kText) + "</w:tc></w:tr></w:tbl>" + para(kText) + "<w:sectPr/>";
+  const std::string xml = "<w:document" + std::string(test::kNamespaces) + "><w:body>" + body + "</w:body></w:document>";
+  auto edit = kivo_doc::EditDoc::create(xml);
+  ASSERT_TRUE(edit.has_value());
+  Engine e1, e2;
+  const Laid from_edit = layout_edit_full(e1, *edit, hf_parts::HfParts{}, std::nullopt);
+  Doc d(body);
+  const Laid parsed = lay(d, e2);
+  EXPECT_EQ(from_edit.pages.size(), 2u);
+  EXPECT_EQ(from_edit.pages.size(), parsed.pages.size());
+  EXPECT_EQ(from_edit.sect_first_page, parsed.sect_first_page);
+  ASSERT_EQ(from_edit.carets.size(), parsed.carets.size());
+  // Flat indexes: the edit view counts the cell paragraphs, the parsed body does not.
+  EXPECT_EQ(from_edit.carets.back().para, 62u);
+  EXPECT_EQ(parsed.carets.back().para, 60u);
 }
 
 TEST(PageFlow, ManyParagraphsFillPagesInOrder) {
