@@ -324,6 +324,29 @@ TEST(PageFlow, AnEditedDocumentLaysOutLikeTheParsedOne) {
   EXPECT_EQ(parsed.carets.back().para, 60u);
 }
 
+TEST(PageFlow, DebugTraces) {
+  KIVO_NEED_FONTS();
+  Doc d(para(kText, R"(<w:spacing w:before="120" w:after="200" w:line="360" w:lineRule="auto"/>)" +
+                        sect_type("nextPage")) +
+        para(kText) + "<w:sectPr/>");
+  Engine engine;
+  ::setenv("O5_DBG_FLOW", "1", 1);
+  ::setenv("O5_DBG_SECT", "1", 1);
+  testing::internal::CaptureStderr();
+  lay(d, engine);
+  const std::string err = testing::internal::GetCapturedStderr();
+  ::unsetenv("O5_DBG_FLOW");
+  ::unsetenv("O5_DBG_SECT");
+  EXPECT_NE(err.find("FLOW p=Some(0) y=1440 gap=120 lines=1 befe=120 aft=200 line=Some(360)/Some(\"auto\")\n"),
+            std::string::npos)
+      << err;
+  EXPECT_NE(err.find("SECT idx=1 t\u1ea1i item 1 page=1 y="), std::string::npos) << err;
+  EXPECT_NE(err.find("\u2192 cont=false\n"), std::string::npos) << err;
+  testing::internal::CaptureStderr();
+  lay(d, engine);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
 TEST(PageFlow, ManyParagraphsFillPagesInOrder) {
   KIVO_NEED_FONTS();
   std::string body;
