@@ -36,6 +36,17 @@ float need_of(const LineOut& l, const LinePitch& pitch) {
   return pitch.exact() ? p : std::min(p, std::max(l.object_height, l.height));
 }
 
+// Takes a line's footnote space (with the separator when it is the page's
+// first) from the bottom as far as there is room; answers what does not fit.
+float take_reserve(float r, float separator, float y, float& bottom, float& reserved) {
+  if (!(r > 0.0f)) return 0.0f;
+  const float want = r + (reserved <= 0.0f ? separator : 0.0f);
+  const float take = std::min(want, std::max(bottom - y, 0.0f));
+  bottom -= take;
+  reserved += take;
+  return want - take;
+}
+
 bool follows_in_row(const std::vector<LineOut>& lines, std::size_t k) { return k > 0 && lines[k - 1].more_in_row; }
 
 void emit_one(const std::vector<LineOut>& lines, std::size_t k, float reserve, float separator, const LinePlace& lp,
@@ -43,13 +54,11 @@ void emit_one(const std::vector<LineOut>& lines, std::size_t k, float reserve, f
               std::vector<std::tuple<std::uint64_t, std::uint64_t, MarkerRun>>& markers, float& row_top) {
   const LineOut& l = lines[k];
   const float p = lp.pitch(l.height, l.object_height);
-  if (l.object_height > 0.0f)
-    if (const char* v = std::getenv("O5_DBG_IMG"))
-      std::fputs(fmt::format("IMG page={} y={:.0f} adv={:.0f} img_h={:.0f} limit={:.0f} top={:.0f}\n", cursor.page + 1,
-                             cursor.y, p, l.object_height, cursor.bottom, cursor.top)
-                     .c_str(),
-                 stderr),
-          (void)v;
+  if (l.object_height > 0.0f && std::getenv("O5_DBG_IMG"))
+    std::fputs(fmt::format("IMG page={} y={:.0f} adv={:.0f} img_h={:.0f} limit={:.0f} top={:.0f}\n", cursor.page + 1,
+                           cursor.y, p, l.object_height, cursor.bottom, cursor.top)
+                   .c_str(),
+               stderr);
   float top = row_top;
   if (!follows_in_row(lines, k)) {
     if (l.jump && l.jump->first == cursor.page) cursor.y = std::max(cursor.y, l.jump->second);
@@ -67,13 +76,7 @@ void emit_one(const std::vector<LineOut>& lines, std::size_t k, float reserve, f
   if (k == 0 && lp.marker)
     markers.emplace_back(lp.item, cursor.page,
                          num_marker::paint(*lp.marker, lp.x0, top, top + l.baseline, l.height, page));
-  if (reserve > 0.0f) {
-    const float r = reserve + (cursor.reserved <= 0.0f ? separator : 0.0f);
-    const float take = std::min(r, std::max(cursor.bottom - cursor.y, 0.0f));
-    cursor.bottom -= take;
-    cursor.reserved += take;
-    cursor.carried += r - take;
-  }
+  cursor.carried += take_reserve(reserve, separator, cursor.y, cursor.bottom, cursor.reserved);
   if (l.page_break_after && cursor.y > cursor.top) cursor.page_break(pages);
 }
 
@@ -122,12 +125,7 @@ void place_lines(const std::vector<LineOut>& lines, const std::vector<float>& re
         if (l.jump && l.jump->first == cursor.page) y = std::max(y, l.jump->second);
         if (!lp.section_carrier && !only_break(l) && y + need_of(l, lp.pitch) > bottom && y > cursor.top) break;
         y += lp.pitch(l.height, l.object_height);
-        if (reserve[k] > 0.0f) {
-          const float r = reserve[k] + (reserved <= 0.0f ? separator : 0.0f);
-          const float take = std::min(r, std::max(bottom - y, 0.0f));
-          bottom -= take;
-          reserved += take;
-        }
+        take_reserve(reserve[k], separator, y, bottom, reserved);
       }
       ++fit;
       if (l.page_break_after) {
