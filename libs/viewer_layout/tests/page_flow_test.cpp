@@ -347,6 +347,44 @@ TEST(PageFlow, DebugTraces) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
+TEST(FlowEnv, SectionsCarriersAndInheritedHeaders) {
+  KIVO_NEED_FONTS();
+  const std::string with_header = R"(<w:sectPr><w:headerReference w:type="default" r:id="rH1"/></w:sectPr>)";
+  const std::string unknown_header = R"(<w:sectPr><w:headerReference w:type="default" r:id="rNone"/></w:sectPr>)";
+  Doc d(para(kText, with_header) + para(kText) + para(kText, "<w:sectPr/>") + para(kText) + unknown_header);
+  Engine engine;
+  hf_parts::HfParts hf;
+  const auto bytes = std::make_shared<const std::string>(hf_part("hdr", exact_para(900)));
+  hf_parts::HfParts::add_reference(hf.headers, "word/header1.xml", "rH1", bytes);
+  const auto items = cursor_page::items_of(d.doc.value);
+  const cursor_page::FlowEnv env = cursor_page::env_build(engine, *d.tree, items, nullptr, hf, std::nullopt, true);
+  ASSERT_EQ(env.sections.size(), 3u);
+  EXPECT_EQ(env.sections[0].first, 0u);
+  EXPECT_EQ(env.sections[1].first, 2u);
+  EXPECT_EQ(env.sections[2].first, 4u);
+  for (const auto& [h, f] : env.hf) {
+    EXPECT_EQ(h, bytes);  // sections without their own header show the previous one
+    EXPECT_EQ(f, nullptr);
+  }
+  EXPECT_FLOAT_EQ(env.text_top, 1620.0f);
+}
+
+TEST(FlowEnv, FootnoteHeights) {
+  KIVO_NEED_FONTS();
+  Engine engine;
+  const std::string part = "<w:footnotes" + std::string(test::kNamespaces) + ">" +
+                           R"(<w:footnote w:type="separator" w:id="-1">)" + exact_para(300) + "</w:footnote>" +
+                           R"(<w:footnote w:id="+7">)" + exact_para(400) + "</w:footnote>" +
+                           R"(<w:footnote w:id="x1">)" + exact_para(500) + "</w:footnote>" + "</w:footnotes>";
+  const FnState fn = cursor_page::measure_footnotes(engine, part, 9026.0f);
+  EXPECT_EQ(fn.heights.size(), 2u);
+  EXPECT_FLOAT_EQ(fn.heights.at(7), 400.0f);
+  EXPECT_FLOAT_EQ(fn.heights.at(0), 500.0f);
+  EXPECT_GT(fn.separator, 0.0f);
+  EXPECT_TRUE(cursor_page::measure_footnotes(engine, std::nullopt, 9026.0f).heights.empty());
+  EXPECT_TRUE(cursor_page::measure_footnotes(engine, "<w:footnotes", 9026.0f).heights.empty());
+}
+
 TEST(PageFlow, ManyParagraphsFillPagesInOrder) {
   KIVO_NEED_FONTS();
   std::string body;
