@@ -275,6 +275,8 @@ TEST(PageFlow, SectionsAndPages) {
       {"continuous", para(kText, sect_type("nextPage")) + para(kText) + sect_type("continuous"), 1, {0, 0}},
       {"page break, then a section", para(page_break, sect_type("nextPage")) + para(kText) + "<w:sectPr/>", 3, {0, 2}},
       {"body section properties", para(kText) + "<w:sectPr/>", 1, {0}},
+      {"page break before the first paragraph", para(kText, "<w:pageBreakBefore/>") + para(kText), 1, {0}},
+      {"page break before the second paragraph", para(kText) + para(kText, "<w:pageBreakBefore/>"), 2, {0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
