@@ -1,6 +1,7 @@
 #include "viewer_layout/page_flow.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -10,6 +11,8 @@
 #include <fmt/format.h>
 
 #include "kivo_base/utf8.h"
+#include "kivo_xmlpull/pull.h"
+#include "kivo_xmltree/tag.h"
 #include "kivo_doc/edit_doc.h"
 #include "viewer_layout/hf_claim.h"
 #include "viewer_layout/para_border.h"
@@ -86,20 +89,57 @@ FnState measure_footnotes(Engine& engine, std::optional<std::string_view> footno
   const auto wrap = [&](std::string_view body) {
     return fmt::format("<w:document{}><w:body>{}</w:body></w:document>", root_attrs, body);
   };
-  if (auto tree = kivo_xmltree::XmlTree::parse(std::string(text)); tree && tree->root()) {
-    for (const kivo_xmltree::Child& c : tree->children(*tree->root())) {
-      if (!c.is_elem()) continue;
-      const auto tag = tree->read_tag(c.node());
-      if (!tag || !tag->is("footnote")) continue;
-      if (auto type = tag->attr("type"); type && *type != "normal") continue;
-      const std::int64_t id = tag->attr_i64_in("id", std::numeric_limits<std::int64_t>::min(),
-                                               std::numeric_limits<std::int64_t>::max())
-                                  .value_or(0);
-      std::string content;
-      for (const kivo_xmltree::Child& k : tree->children(c.node()))
-        if (k.is_elem()) tree->write_node(k.node(), content);
-      const auto [h, trailing] = hf_claim::wrapped_flow_height(engine, wrap(content), width);
-      fn.heights[id] = h + trailing;
+  // Read with a pull reader so that the heights measured before a fault stay.
+  struct Open {
+    bool normal = true;
+    std::int64_t id = 0;
+    std::uint32_t content = 0;
+  };
+  std::optional<Open> open_note;
+  const auto read_note = [](std::string_view tag) {
+    Open o;
+    kivo_xmlpull::AttributeReader attrs(tag, false);
+    while (auto a = attrs.next()) {
+      if (!*a) continue;
+      const std::string_view key = (*a)->key;
+      if (key.starts_with("xmlns")) continue;
+      const std::string_view local = kivo_xmltree::tree::local_name(key);
+      if (local == "type") o.normal = (*a)->value == "normal";
+      if (local == "id") {
+        std::string_view v = (*a)->value;
+        if (v.starts_with('+')) v.remove_prefix(1);
+        std::int64_t n = 0;
+        const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+        o.id = ec == std::errc() && end == v.data() + v.size() && !v.empty() ? n : 0;
+      }
+    }
+    return o;
+  };
+  kivo_xmlpull::Reader reader(text);
+  std::size_t depth = 0;
+  for (;;) {
+    const auto ev = reader.next();
+    if (!ev || ev->kind == kivo_xmlpull::EventKind::End) break;
+    const bool is_note = kivo_xmltree::tree::local_name(ev->name) == "footnote";
+    if (ev->kind == kivo_xmlpull::EventKind::StartTag) {
+      ++depth;
+      if (depth == 2 && is_note && !open_note) {
+        open_note = read_note(text.substr(ev->start, ev->end - ev->start));
+        open_note->content = ev->end;
+      }
+    } else if (ev->kind == kivo_xmlpull::EventKind::EmptyTag) {
+      if (depth == 1 && is_note)
+        if (const Open o = read_note(text.substr(ev->start, ev->end - ev->start)); o.normal) fn.heights[o.id] = 0.0f;
+    } else if (ev->kind == kivo_xmlpull::EventKind::EndTag) {
+      if (depth == 2 && is_note && open_note) {
+        if (open_note->normal && open_note->content <= ev->start) {
+          const auto [h, trailing] = hf_claim::wrapped_flow_height(
+              engine, wrap(text.substr(open_note->content, ev->start - open_note->content)), width);
+          fn.heights[open_note->id] = h + trailing;
+        }
+        open_note.reset();
+      }
+      if (depth > 0) --depth;
     }
   }
   fn.separator = hf_claim::wrapped_flow_height(engine, wrap("<w:p/>"), width).first;

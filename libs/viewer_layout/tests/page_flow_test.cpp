@@ -385,6 +385,11 @@ TEST(FlowEnv, FootnoteHeights) {
   EXPECT_GT(fn.separator, 0.0f);
   EXPECT_TRUE(cursor_page::measure_footnotes(engine, std::nullopt, 9026.0f).heights.empty());
   EXPECT_TRUE(cursor_page::measure_footnotes(engine, "<w:footnotes", 9026.0f).heights.empty());
+  // A part that breaks off keeps what was measured before the fault.
+  const std::string broken = part.substr(0, part.find(R"(<w:footnote w:id="x1">)")) + "<w:footnote w:id=\"9\"><w:p></w:r>";
+  const FnState partial = cursor_page::measure_footnotes(engine, broken, 9026.0f);
+  EXPECT_EQ(partial.heights.size(), 1u);
+  EXPECT_FLOAT_EQ(partial.heights.at(7), 400.0f);
 }
 
 TEST(PageFlow, ManyParagraphsFillPagesInOrder) {
