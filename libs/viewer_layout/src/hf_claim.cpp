@@ -10,6 +10,7 @@
 #include "kivo_xmltree/tree.h"
 #include "viewer_layout/engine.h"
 #include "viewer_layout/para_flow.h"
+#include "viewer_layout/para_page.h"
 #include "viewer_layout/table_flow.h"
 
 namespace viewer::layout::hf_claim {
@@ -107,7 +108,7 @@ std::pair<float, float> wrapped_flow_height(Engine& engine, std::string_view doc
   if (!tree) return {0.0f, 0.0f};
   auto doc = kivo_wml::model::Document::build(*tree);
   if (!doc || !doc->value.body) return {0.0f, 0.0f};
-  const bool dbg = std::getenv("O5_DBG_HF") != nullptr;
+  const bool dbg = para_flow::debug_flag("O5_DBG_HF");
   float y = 0.0f;
   kivo_numbering::Counters counters;
   PendGap gap;

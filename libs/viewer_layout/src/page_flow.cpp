@@ -33,11 +33,6 @@ using kivo_xmltree::node::Node;
 
 constexpr std::uint64_t kNoCarrier = std::numeric_limits<std::uint64_t>::max();
 
-bool env_flag(const char* name) {
-  const char* v = std::getenv(name);
-  return v != nullptr && kivo::utf8::is_utf8(v);
-}
-
 bool holds_drawing(const std::vector<ParaEntry>& items) {
   for (const auto& [pos, item] : items) {
     if (const auto* r = std::get_if<Node<Run>>(&item)) {
@@ -67,7 +62,7 @@ std::pair<float, float> text_area(Engine& engine, const sect::SectGeo& g, const 
   if (hh > 0.0f) top = std::max(hh + g.header_dist, g.margin_top);
   float bottom = g.page_h - g.margin_bottom;
   if (fh > 0.0f) bottom = std::min(g.page_h - g.footer_dist - fh, bottom);
-  if (env_flag("O5_DBG_HF"))
+  if (para_flow::debug_flag("O5_DBG_HF"))
     std::fputs(fmt::format("HF hdr_h={:.0f} ftr_h={:.0f} hd={} fd={} mt={} mb={} \u2192 top={:.0f} bottom={:.0f} "
                            "(ph\u2212mb={:.0f})\n",
                            hh, fh, g.header_dist, g.footer_dist, g.margin_top, g.margin_bottom, top, bottom,
@@ -213,7 +208,7 @@ para_flow::FloatRequest Flow::step(Engine& engine, const kivo_xmltree::XmlTree& 
   while (s.section + 1 < env.sections.size() && index > env.sections[s.section].first) {
     s.section += 1;
     const sect::SectGeo& g = env.sections[s.section].second;
-    if (env_flag("O5_DBG_SECT"))
+    if (para_flow::debug_flag("O5_DBG_SECT"))
       std::fputs(fmt::format("SECT idx={} t\u1ea1i item {} page={} y={:.0f} top={:.0f} \u2192 cont={}\n", s.section,
                              index, cur.page + 1, cur.y, cur.top, g.continuous)
                      .c_str(),

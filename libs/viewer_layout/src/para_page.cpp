@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "kivo_base/utf8.h"
 #include "viewer_layout/line/break.h"
 #include "viewer_layout/line/emit.h"
 #include "viewer_layout/para_border.h"
@@ -54,7 +55,7 @@ void emit_one(const std::vector<LineOut>& lines, std::size_t k, float reserve, f
               std::vector<std::tuple<std::uint64_t, std::uint64_t, MarkerRun>>& markers, float& row_top) {
   const LineOut& l = lines[k];
   const float p = lp.pitch(l.height, l.object_height);
-  if (l.object_height > 0.0f && std::getenv("O5_DBG_IMG"))
+  if (l.object_height > 0.0f && debug_flag("O5_DBG_IMG"))
     std::fputs(fmt::format("IMG page={} y={:.0f} adv={:.0f} img_h={:.0f} limit={:.0f} top={:.0f}\n", cursor.page + 1,
                            cursor.y, p, l.object_height, cursor.bottom, cursor.top)
                    .c_str(),
@@ -81,6 +82,11 @@ void emit_one(const std::vector<LineOut>& lines, std::size_t k, float reserve, f
 }
 
 }  // namespace
+
+bool debug_flag(const char* name) {
+  const char* v = std::getenv(name);
+  return v != nullptr && kivo::utf8::is_utf8(v);
+}
 
 std::vector<float> footnote_reservations(const std::vector<LineOut>& lines,
                                          std::span<const run_props::FootnoteMark> refs,
@@ -216,7 +222,7 @@ FloatRequest place_para_flow(Engine& engine, const kivo_xmltree::XmlTree& tree, 
 
   const std::vector<float> reserve = footnote_reservations(lines, pt.footnotes, flow.reserved_footnotes, engine.fn_state);
 
-  if (std::getenv("O5_DBG_FLOW")) {
+  if (debug_flag("O5_DBG_FLOW")) {
     const auto opt_num = [](std::optional<float> v) { return v ? fmt::format("Some({})", *v) : std::string("None"); };
     const auto opt_word = [](const std::optional<std::string>& v) {
       return v ? fmt::format("Some(\"{}\")", *v) : std::string("None");

@@ -29,6 +29,9 @@ class Engine;
 
 namespace viewer::layout::para_flow {
 
+/// A debug trace switch: the variable is set to valid UTF-8.
+bool debug_flag(const char* name);
+
 /// A float that text placed earlier on its page should have wrapped around.
 using FloatRequest = std::optional<floats::FloatBox>;
 
