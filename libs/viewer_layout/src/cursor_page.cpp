@@ -4,6 +4,14 @@
 
 namespace viewer::layout::cursor_page {
 
+bool IdSet::insert(std::int64_t id) {
+  if (contains(id)) return false;
+  auto next = m_ids ? std::make_shared<std::set<std::int64_t>>(*m_ids) : std::make_shared<std::set<std::int64_t>>();
+  next->insert(id);
+  m_ids = std::move(next);
+  return true;
+}
+
 Cursor Cursor::start(float top, float bottom) {
   Cursor c;
   c.y = c.top = top;

@@ -4,15 +4,27 @@
 
 namespace viewer::layout::floats {
 
+const std::vector<FloatBox>& FloatCtx::empty() {
+  static const std::vector<FloatBox> none;
+  return none;
+}
+
+std::vector<FloatBox>& FloatCtx::boxes() {
+  if (!m_boxes) m_boxes = std::make_shared<std::vector<FloatBox>>();
+  else if (m_boxes.use_count() > 1) m_boxes = std::make_shared<std::vector<FloatBox>>(*m_boxes);
+  return *m_boxes;
+}
+
 void FloatCtx::push(FloatBox box) {
-  for (FloatBox& held : m_boxes) {
+  std::vector<FloatBox>& list = boxes();
+  for (FloatBox& held : list) {
     if (held.id == box.id) {
       held = std::move(box);
       return;
     }
   }
-  if (m_boxes.size() >= kMaxBoxes) m_boxes.erase(m_boxes.begin());
-  m_boxes.push_back(std::move(box));
+  if (list.size() >= kMaxBoxes) list.erase(list.begin());
+  list.push_back(std::move(box));
 }
 
 namespace {
@@ -30,10 +42,12 @@ bool same_box(const Box4& a, const Box4& b) {
 }  // namespace
 
 bool FloatCtx::same_relative(const FloatCtx& a, std::uint64_t base_a, const FloatCtx& b, std::uint64_t base_b) {
-  if (a.m_boxes.size() != b.m_boxes.size()) return false;
-  for (std::size_t i = 0; i < a.m_boxes.size(); ++i) {
-    const FloatBox& x = a.m_boxes[i];
-    const FloatBox& y = b.m_boxes[i];
+  const std::vector<FloatBox>& la = a.boxes();
+  const std::vector<FloatBox>& lb = b.boxes();
+  if (la.size() != lb.size()) return false;
+  for (std::size_t i = 0; i < la.size(); ++i) {
+    const FloatBox& x = la[i];
+    const FloatBox& y = lb[i];
     if (x.page - base_a != y.page - base_b || x.id != y.id) return false;
     if (!same_box(x.drawing, y.drawing) || !same_box(x.exclusion, y.exclusion)) return false;
     if (x.polygon.has_value() != y.polygon.has_value()) return false;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -42,13 +43,27 @@ struct Cursor {
   friend bool operator==(const Cursor&, const Cursor&) = default;
 };
 
+/// Footnote ids whose space is reserved. Copies (the flow's checkpoints) share
+/// one set until one of them adds an id.
+class IdSet {
+public:
+  bool contains(std::int64_t id) const { return m_ids && m_ids->contains(id); }
+  /// Adds the id; false when it was there already.
+  bool insert(std::int64_t id);
+  std::size_t size() const { return m_ids ? m_ids->size() : 0; }
+  bool shares_with(const IdSet& other) const { return m_ids && m_ids == other.m_ids; }
+
+private:
+  std::shared_ptr<const std::set<std::int64_t>> m_ids;
+};
+
 /// The flow state that is not output.
 struct FlowState {
   floats::FloatCtx floats;
   PendGap pend_gap;
   para_border::PendBorder pend_border;
   Cursor cursor;
-  std::set<std::int64_t> reserved_footnotes;
+  IdSet reserved_footnotes;
   kivo_numbering::Counters counters;
   std::uint64_t para = 0;
   std::uint64_t section = 0;
@@ -56,7 +71,8 @@ struct FlowState {
   float text_width = 0.0f;
 };
 
-/// A checkpoint: the flow state before an item and the output lengths then.
+/// A checkpoint: the flow state before an item and the output lengths then. The
+/// float list and the reserved footnotes are shared with the flow until it changes them.
 struct FlowCk {
   FlowState state;                 // a copy, owned
   std::uint64_t pages_len = 0;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -40,15 +41,20 @@ public:
   /// Replaces the box of the same id in place, else appends (dropping the oldest
   /// when full).
   void push(FloatBox box);
-  const std::vector<FloatBox>& boxes() const { return m_boxes; }
-  std::vector<FloatBox>& boxes() { return m_boxes; }
+  const std::vector<FloatBox>& boxes() const { return m_boxes ? *m_boxes : empty(); }
+  /// The boxes for changing: a list still shared with a copy is copied first.
+  std::vector<FloatBox>& boxes();
+  /// True when both hold the very same unchanged list (copies share it).
+  bool shares_with(const FloatCtx& other) const { return m_boxes && m_boxes == other.m_boxes; }
 
   /// Same boxes position by position, pages compared relative to their bases; a
   /// NaN never matches.
   static bool same_relative(const FloatCtx& a, std::uint64_t base_a, const FloatCtx& b, std::uint64_t base_b);
 
 private:
-  std::vector<FloatBox> m_boxes;
+  static const std::vector<FloatBox>& empty();
+  // Copies (the flow's checkpoints) share one list until one of them changes it.
+  std::shared_ptr<std::vector<FloatBox>> m_boxes;
 };
 
 }  // namespace viewer::layout::floats

@@ -4,6 +4,9 @@
 #include <optional>
 #include <string>
 
+#include "kivo_wml/model/sectpr.h"
+#include "kivo_xmltree/tree.h"
+
 namespace viewer::layout::sect {
 
 /// Lengths in twips.
@@ -21,5 +24,16 @@ struct SectGeo {
   bool continuous = false;                // starts on the same page
   friend bool operator==(const SectGeo&, const SectGeo&) = default;
 };
+
+/// A length text accepted as section geometry: trimmed, a finite decimal from 0
+/// to 31680 twips; nothing otherwise.
+std::optional<float> accept_length(std::string_view text);
+
+/// Reads a w:sectPr element of the tree (the id must name an element).
+SectGeo sect_geo_tree(const kivo_xmltree::XmlTree& tree, kivo_xmltree::NodeId id);
+
+/// sect_geo_tree of the element, then its typed page size and margins on top.
+SectGeo sect_geo_typed(const kivo_xmltree::XmlTree& tree,
+                       const kivo_xmltree::node::Node<kivo_wml::model::SectPr>& sect_pr);
 
 }  // namespace viewer::layout::sect
