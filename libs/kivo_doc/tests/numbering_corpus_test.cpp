@@ -62,7 +62,7 @@ std::optional<EditDoc> open_with_numbering(const Package& pkg, const Located& at
 TEST(NumberingCorpus, ApplySaveReopenUndo) {
   const auto files = kivo_test::corpus_files({".docx"});
   if (files.empty()) GTEST_SKIP() << "no .docx in the corpus";
-  int checked = 0, created = 0;
+  int checked = 0, created = 0, extended = 0;
   for (const auto& path : files) {
     SCOPED_TRACE(path.string());
     auto pkg = Package::parse(kivo_test::read_file(path));
@@ -118,6 +118,7 @@ TEST(NumberingCorpus, ApplySaveReopenUndo) {
         added.push_back({at->rels, rels, "application/vnd.openxmlformats-package.relationships+xml"});
       for (const auto& part : new_parts) added.push_back({part.name, part.bytes, part.content_type});
     } else if (modified) {
+      ++extended;
       replaced.push_back({*at->numbering, *modified});
     }
     auto saved = pkg->save_with_replacements_and_additions(replaced, added);
@@ -149,7 +150,8 @@ TEST(NumberingCorpus, ApplySaveReopenUndo) {
     ++checked;
   }
   EXPECT_GT(checked, 0);
-  EXPECT_GT(created, 0);  // the corpus has documents without lists
+  EXPECT_GT(created, 0);   // the corpus has documents without a numbering part
+  EXPECT_GT(extended, 0);  // and documents with one
 }
 
 }  // namespace

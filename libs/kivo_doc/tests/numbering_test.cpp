@@ -306,6 +306,28 @@ TEST(NumberingPart, DefinitionsCachedUntilAdditionsChange) {
   EXPECT_EQ(doc.numbering_part()->highest_num_id, 2);  // never handed out again
 }
 
+TEST(NumberingPart, AdditionsThatDoNotReadAgainKeepTheOldDefinitions) {
+  auto doc = open_body(para_xml(""));
+  ASSERT_TRUE(doc.attach_numbering(numbering_xml(abstract_xml("0") + num_xml("1", "0"))));
+  ASSERT_TRUE(doc.numbering_defs());
+  // An addition that breaks the written part (as no operation makes one).
+  auto& part = *EditDocInternals::parts(doc).numbering;
+  part.added_abstract.emplace_back(1, "<w:abstractNum w:abstractNumId=\"1\">");
+  EXPECT_FALSE(part.list_defs());
+  ASSERT_TRUE(part.defs_cache);  // still the loaded definitions
+  const auto none = std::numeric_limits<std::uint64_t>::max();
+  EXPECT_EQ(part.defs_cache->first, std::pair(none, none));
+  const auto defs = doc.numbering_defs();
+  ASSERT_TRUE(defs);
+  EXPECT_TRUE(defs->lists.contains(1));
+  // A gallery list refused on top of it takes its own additions back.
+  EXPECT_FALSE(doc.apply_numbering(0, 0, 0, 0, kNumbered1, 0));
+  EXPECT_EQ(part.added_abstract.size(), 1u);
+  EXPECT_TRUE(part.added_nums.empty());
+  EXPECT_EQ(part.highest_num_id, 1);
+  EXPECT_EQ(doc.undo_len(), 0u);
+}
+
 TEST(NumberingPart, UnreadablePartBlocksNewParts) {
   auto doc = open_body(para_xml(""));
   EXPECT_FALSE(doc.attach_numbering("<w:numbering"));
