@@ -365,9 +365,8 @@ bool EditDoc::change_level(std::uint64_t anchor_para, std::uint32_t anchor_offse
 }
 
 std::optional<numbering_ops::TemplateId> EditDoc::template_of(std::int64_t num_id) const {
-  const auto defs = numbering_defs();
-  if (!defs) return std::nullopt;
-  const auto sig = numbering_ops::templates::signature(*defs, num_id);
+  if (!m_parts.numbering) return std::nullopt;
+  const auto sig = numbering_ops::templates::signature(m_parts.numbering->defs(), num_id);
   if (std::ranges::all_of(sig, [](const auto& e) { return !e.has_value(); })) return std::nullopt;
   return numbering_ops::templates::match_signature(sig);
 }

@@ -147,22 +147,39 @@ std::string NumberingPartEdit::serialize() const {
   return tree.serialize_patched(patches);
 }
 
-std::expected<kivo_numbering::ListDefs, kivo_xmltree::XmlError> NumberingPartEdit::list_defs() const {
+namespace {
+
+using DefsKey = std::pair<std::uint64_t, std::uint64_t>;
+
+DefsKey defs_key(const NumberingPartEdit& edit) {
   constexpr std::uint64_t kNone = std::numeric_limits<std::uint64_t>::max();
-  const std::pair<std::uint64_t, std::uint64_t> key =
-      has_additions() ? std::pair<std::uint64_t, std::uint64_t>{added_abstract.size(), added_nums.size()}
-                      : std::pair{kNone, kNone};
-  if (defs_cache && defs_cache->first == key) return defs_cache->second;
-  kivo_numbering::ListDefs defs;
-  if (has_additions()) {
-    auto reread = kivo_wml::numbering_part::NumberingPart::parse(serialize());
-    if (!reread) return std::unexpected(reread.error());
-    defs = kivo_numbering::ListDefs::from_part(*reread);
-  } else {
-    defs = kivo_numbering::ListDefs::from_part(part);
-  }
-  defs_cache.emplace(key, defs);
-  return defs;
+  if (!edit.has_additions()) return {kNone, kNone};
+  return {edit.added_abstract.size(), edit.added_nums.size()};
+}
+
+/// The cached definitions, built when the cache holds another key.
+std::expected<const kivo_numbering::ListDefs*, kivo_xmltree::XmlError> cached_defs(const NumberingPartEdit& edit) {
+  const DefsKey key = defs_key(edit);
+  if (edit.defs_cache && edit.defs_cache->first == key) return &edit.defs_cache->second;
+  if (!edit.has_additions()) return &edit.defs_cache.emplace(key, kivo_numbering::ListDefs::from_part(edit.part)).second;
+  auto reread = kivo_wml::numbering_part::NumberingPart::parse(edit.serialize());
+  if (!reread) return std::unexpected(reread.error());
+  return &edit.defs_cache.emplace(key, kivo_numbering::ListDefs::from_part(*reread)).second;
+}
+
+}  // namespace
+
+std::expected<kivo_numbering::ListDefs, kivo_xmltree::XmlError> NumberingPartEdit::list_defs() const {
+  auto defs = cached_defs(*this);
+  if (!defs) return std::unexpected(defs.error());
+  return **defs;
+}
+
+const kivo_numbering::ListDefs& NumberingPartEdit::defs() const {
+  if (auto defs = cached_defs(*this)) return **defs;
+  // Additions are checked when they are made, so this is not reached; should the
+  // written part ever fail to read again, the loaded definitions stand.
+  return defs_cache.emplace(defs_key(*this), kivo_numbering::ListDefs::from_part(part)).second;
 }
 
 // --- Where the part lives -----------------------------------------------------------

@@ -34,11 +34,7 @@ void EditDoc::set_package_parts(std::string main_part, std::vector<std::string> 
 
 std::optional<kivo_numbering::ListDefs> EditDoc::numbering_defs() const {
   if (!m_parts.numbering) return std::nullopt;
-  const auto& part = *m_parts.numbering;
-  if (auto defs = part.list_defs()) return std::move(*defs);
-  // Additions are checked when they are made, so this is not reached; should the
-  // written part ever fail to read again, the loaded definitions stand.
-  return kivo_numbering::ListDefs::from_part(part.part);
+  return m_parts.numbering->defs();
 }
 
 std::optional<std::string> EditDoc::serialize_part(std::string_view name) const {

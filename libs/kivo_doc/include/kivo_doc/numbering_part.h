@@ -68,6 +68,9 @@ struct NumberingPartEdit {
   /// additions change. The parse error when serialize() does not read again; the
   /// cache is then left as it was.
   [[nodiscard]] std::expected<kivo_numbering::ListDefs, kivo_xmltree::XmlError> list_defs() const;
+  /// The same without a copy, valid until the part changes; when serialize() does not
+  /// read again, the loaded definitions.
+  const kivo_numbering::ListDefs& defs() const;
 
   /// The id after `highest`; nothing at the top of the range.
   static std::optional<std::int64_t> next_id(std::int64_t highest);

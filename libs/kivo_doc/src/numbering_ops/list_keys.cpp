@@ -55,8 +55,8 @@ bool EditDoc::backspace_unlist(std::uint64_t p) {
     // The text stays where the list level put it: the level's left indent becomes
     // the paragraph's own.
     std::int32_t keep = 0;
-    if (const auto defs = numbering_defs()) {
-      const auto* lvl = defs->lvl(list->num_id, list->level);
+    if (m_parts.numbering) {
+      const auto* lvl = m_parts.numbering->defs().lvl(list->num_id, list->level);
       if (lvl && lvl->ind.ind_left) {
         const float left = std::round(*lvl->ind.ind_left);
         if (std::isfinite(left) && left > 0)
