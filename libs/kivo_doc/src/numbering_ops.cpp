@@ -167,6 +167,12 @@ std::optional<ListRef> EditDoc::style_direct_num_pr(std::string_view style_id) c
 
 namespace {
 
+const std::optional<ListRef>& style_list(const EditDoc& doc, StyleMemo& memo, const std::string& style) {
+  auto it = memo.find(style);
+  if (it == memo.end()) it = memo.emplace(style, doc.style_direct_num_pr(style)).first;
+  return it->second;
+}
+
 /// The list of a paragraph as list_of answers it, with the style lookups memoised.
 std::optional<ListRef> list_of_para(const EditDoc& doc, const Node<model::Paragraph>& para, StyleMemo* memo) {
   if (const auto own = numbering_ops::direct_num_pr(para, doc.tree())) {
@@ -176,24 +182,34 @@ std::optional<ListRef> list_of_para(const EditDoc& doc, const Node<model::Paragr
   const auto& p_pr = para.value.p_pr;
   if (!p_pr || !p_pr->value.p_style) return std::nullopt;
   const std::string& style = *p_pr->value.p_style;
-  if (!memo) return doc.style_direct_num_pr(style);
-  auto it = memo->find(style);
-  if (it == memo->end()) it = memo->emplace(style, doc.style_direct_num_pr(style)).first;
-  return it->second;
+  return memo ? style_list(doc, *memo, style) : doc.style_direct_num_pr(style);
 }
 
 /// Whether the paragraph names a paragraph style whose own properties give a list.
 bool style_gives_list(const EditDoc& doc, const Node<model::Paragraph>& para, StyleMemo& memo) {
   const auto& p_pr = para.value.p_pr;
   if (!p_pr || !p_pr->value.p_style) return false;
-  const std::string& style = *p_pr->value.p_style;
-  auto it = memo.find(style);
-  if (it == memo.end()) it = memo.emplace(style, doc.style_direct_num_pr(style)).first;
-  return it->second.has_value();
+  return style_list(doc, memo, *p_pr->value.p_style).has_value();
 }
 
 constexpr std::string_view kNumPrAndInd[] = {"numPr", "ind"};
 constexpr std::string_view kNumPr[] = {"numPr"};
+
+/// Records one edit of every live paragraph of the span as f(paragraph, its index
+/// in the span, the kept children of the span with one of `names`).
+template <typename F>
+void edit_span(EditDoc& doc, const ParaSpan& span, std::span<const std::string_view> names, F&& f) {
+  const auto kept = doc.demoted_tags_in_range(span.first_slot, span.first_para, span.last_slot, span.last_para, names);
+  const auto ranges = doc.span_ranges(span.first_slot, span.first_para, span.last_slot, span.last_para);
+  doc.mutate(ranges, [&](std::span<EditDoc::SlotParas* const> slots) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < ranges.size(); ++i) {
+      if (!doc.slot_live(ranges[i].slot)) continue;
+      for (std::uint64_t k = ranges[i].start; k < ranges[i].start + ranges[i].count; ++k, ++n)
+        f((*slots[i])[k], n, kept);
+    }
+  });
+}
 
 }  // namespace
 
@@ -288,15 +304,8 @@ bool EditDoc::apply_numbering(std::uint64_t anchor_para, std::uint32_t anchor_of
   if (!span) return false;
   const auto num_id = resolve_list_choice(choice);
   if (!num_id) return false;
-  const auto kept = demoted_tags_in_range(span->first_slot, span->first_para, span->last_slot, span->last_para,
-                                          kNumPrAndInd);
-  const auto ranges = span_ranges(span->first_slot, span->first_para, span->last_slot, span->last_para);
-  mutate(ranges, [&](std::span<SlotParas* const> slots) {
-    for (std::size_t i = 0; i < ranges.size(); ++i) {
-      if (!slot_live(ranges[i].slot)) continue;
-      for (std::uint64_t k = ranges[i].start; k < ranges[i].start + ranges[i].count; ++k)
-        numbering_ops::put_in_list((*slots[i])[k], *num_id, level, kept, numbering_ops::DirectInd::Drop);
-    }
+  edit_span(*this, *span, kNumPrAndInd, [&](Node<model::Paragraph>& para, std::size_t, const KeptSet& kept) {
+    numbering_ops::put_in_list(para, *num_id, level, kept, numbering_ops::DirectInd::Drop);
   });
   return true;
 }
@@ -315,16 +324,8 @@ bool EditDoc::remove_numbering(std::uint64_t anchor_para, std::uint32_t anchor_o
       modes.push_back(style_gives_list(*this, para, memo) ? RemovalMode::NoList : RemovalMode::Remove);
   });
   if (std::ranges::all_of(modes, [](RemovalMode m) { return m == RemovalMode::Keep; })) return false;
-  const auto kept =
-      demoted_tags_in_range(span->first_slot, span->first_para, span->last_slot, span->last_para, kNumPr);
-  const auto ranges = span_ranges(span->first_slot, span->first_para, span->last_slot, span->last_para);
-  mutate(ranges, [&](std::span<SlotParas* const> slots) {
-    std::size_t n = 0;
-    for (std::size_t i = 0; i < ranges.size(); ++i) {
-      if (!slot_live(ranges[i].slot)) continue;
-      for (std::uint64_t k = ranges[i].start; k < ranges[i].start + ranges[i].count; ++k, ++n)
-        numbering_ops::remove_num_pr_from_para((*slots[i])[k], n < modes.size() ? modes[n] : RemovalMode::Keep, kept);
-    }
+  edit_span(*this, *span, kNumPr, [&](Node<model::Paragraph>& para, std::size_t n, const KeptSet& kept) {
+    numbering_ops::remove_num_pr_from_para(para, n < modes.size() ? modes[n] : RemovalMode::Keep, kept);
   });
   return true;
 }
@@ -349,17 +350,9 @@ bool EditDoc::change_level(std::uint64_t anchor_para, std::uint32_t anchor_offse
     if (numbering_ops::direct_num_pr(para, tree()) != target) changes = true;
   });
   if (!is_list || !changes) return false;
-  const auto kept =
-      demoted_tags_in_range(span->first_slot, span->first_para, span->last_slot, span->last_para, kNumPr);
-  const auto ranges = span_ranges(span->first_slot, span->first_para, span->last_slot, span->last_para);
-  mutate(ranges, [&](std::span<SlotParas* const> slots) {
-    std::size_t n = 0;
-    for (std::size_t i = 0; i < ranges.size(); ++i) {
-      if (!slot_live(ranges[i].slot)) continue;
-      for (std::uint64_t k = ranges[i].start; k < ranges[i].start + ranges[i].count && n < targets.size(); ++k, ++n)
-        numbering_ops::put_in_list((*slots[i])[k], targets[n].num_id, targets[n].level, kept,
-                                   numbering_ops::DirectInd::Keep);
-    }
+  edit_span(*this, *span, kNumPr, [&](Node<model::Paragraph>& para, std::size_t n, const KeptSet& kept) {
+    if (n < targets.size())
+      numbering_ops::put_in_list(para, targets[n].num_id, targets[n].level, kept, numbering_ops::DirectInd::Keep);
   });
   return true;
 }
