@@ -51,6 +51,18 @@ TEST(NumberingRefs, ListOfReadsOwnAndStyleReferences) {
   EXPECT_EQ(no_styles.style_direct_num_pr("ListStyle"), std::nullopt);
 }
 
+TEST(NumberingRefs, ParagraphsOfDeletedTablesAreNotCounted) {
+  const std::string table =
+      "<w:tbl><w:tr><w:tc>" + para_xml(R"(<w:numPr><w:numId w:val="4"/></w:numPr>)") + "</w:tc></w:tr></w:tbl>";
+  auto doc = open_body(para_xml("") + table + para_xml(R"(<w:numPr><w:numId w:val="6"/></w:numPr>)"));
+  EXPECT_EQ(doc.list_of(1), (ListRef{4, 0}));
+  const auto& tbl = std::get<Node<m::Table>>(body_item(doc, 1));
+  ASSERT_TRUE(doc.remove_table(NodeRef::src(tbl.id)));
+  EXPECT_EQ(doc.list_of(1), (ListRef{6, 0}));
+  EXPECT_EQ(doc.list_of(2), std::nullopt);
+  EXPECT_FALSE(doc.backspace_unlist(2));
+}
+
 TEST(NumberingRefs, RemovalModes) {
   struct Case {
     std::string_view p_pr;
