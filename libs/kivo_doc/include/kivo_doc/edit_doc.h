@@ -51,6 +51,7 @@
 #include "kivo_doc/insert.h"
 #include "kivo_doc/para_attrs_apply.h"
 #include "kivo_doc/para_basics.h"
+#include "kivo_doc/numbering_ops.h"
 #include "kivo_doc/parts.h"
 #include "kivo_doc/sect_margins.h"
 #include "kivo_doc/selection.h"
@@ -636,6 +637,75 @@ private:
                          std::optional<Node<model::RPr>> r_pr);
 
   mutable std::uint64_t m_find_slot_hint = 0;  // where find_slot starts its search
+  // --- Lists and the numbering part (numbering_ops.cpp, numbering_ops/, numbering_part_doc.cpp) ---
+  /// The selection's paragraphs on the slots; nothing when an end lies past the last
+  /// paragraph or its offset past its paragraph's end, or the ends lie in different
+  /// containers.
+  std::optional<numbering_ops::ParaSpan> plan_list_span(std::uint64_t anchor_para, std::uint32_t anchor_offset,
+                                                        std::uint64_t focus_para, std::uint32_t focus_offset) const;
+  /// The numbering reference written in the style's own paragraph properties (the
+  /// first style element of that id that names a list other than 0); basedOn is not
+  /// followed. Nothing without a style sheet.
+  std::optional<numbering_ops::ListRef> style_direct_num_pr(std::string_view style_id) const;
+  /// The list of flat paragraph `p`: its own reference, else its style's; nothing for
+  /// a paragraph outside any list (an own numId 0 hides the style's list) or past
+  /// the end.
+  std::optional<numbering_ops::ListRef> list_of(std::uint64_t p) const;
+  /// The kept children of the span's paragraph properties with one of these local names.
+  numbering_ops::KeptSet demoted_tags_in_range(std::uint64_t first_slot, std::uint64_t first_para,
+                                               std::uint64_t last_slot, std::uint64_t last_para,
+                                               std::span<const std::string_view> names) const;
+  /// The numId to put paragraphs into. A gallery item adds a new abstract definition
+  /// and list instance (creating the numbering part when the document has none and
+  /// its part was not unreadable); the caller records a Step next, which takes them.
+  /// Nothing for an item out of range, an existing list the part does not hold, or
+  /// ids run out.
+  std::optional<std::int64_t> resolve_list_choice(const numbering_ops::ListChoice& choice);
+  /// Puts every paragraph of the selection into one list at `level` (above 8: 8),
+  /// dropping their own indentation.
+  bool apply_numbering(std::uint64_t anchor_para, std::uint32_t anchor_offset, std::uint64_t focus_para,
+                       std::uint32_t focus_offset, const numbering_ops::ListChoice& choice, std::uint8_t level);
+  /// Takes the list items of the selection out of their lists; false when none is one.
+  bool remove_numbering(std::uint64_t anchor_para, std::uint32_t anchor_offset, std::uint64_t focus_para,
+                        std::uint32_t focus_offset);
+  /// Moves every paragraph of the selection `delta` levels (kept within 0..8); false
+  /// when a paragraph is not a list item or nothing would change.
+  bool change_level(std::uint64_t anchor_para, std::uint32_t anchor_offset, std::uint64_t focus_para,
+                    std::uint32_t focus_offset, std::int8_t delta);
+  /// The gallery item the document's list `num_id` was made from, by its formats and
+  /// level texts.
+  std::optional<numbering_ops::TemplateId> template_of(std::int64_t num_id) const;
+  /// Deletes the first `n` characters of paragraph `p` (the typed trigger) and makes
+  /// it an item of the chosen list at level 0 without its own indentation.
+  bool autoformat_apply(std::uint64_t p, std::uint32_t n, const numbering_ops::ListChoice& choice);
+  /// Backspace at the start of paragraph `p`: a list item leaves its list keeping its
+  /// level's left indent; another paragraph with a positive left indent of its own
+  /// moves 360 twips left. False when neither applies.
+  bool backspace_unlist(std::uint64_t p);
+
+  /// Attaches the package's numbering part (`part_name`: its name in the package,
+  /// when known). On a parse error the document keeps what it had, and no numbering
+  /// part is created for it later.
+  [[nodiscard]] std::expected<void, kivo_xmltree::XmlError> attach_numbering(std::string bytes,
+                                                                             std::string_view part_name = {});
+  /// Names the main part and every part of the package, so that a new numbering
+  /// part is placed beside the main part under a free name.
+  void set_package_parts(std::string main_part, std::vector<std::string> part_names);
+  const numbering_part::NumberingPartEdit* numbering_part() const {
+    return m_parts.numbering ? &*m_parts.numbering : nullptr;
+  }
+  bool numbering_unreadable() const { return m_numbering_unreadable; }
+  /// The effective list definitions, loaded and added; nothing without a numbering part.
+  std::optional<kivo_numbering::ListDefs> numbering_defs() const;
+  /// The current bytes of the numbering part by its name (one leading "/" ignored,
+  /// ASCII case ignored); nothing for another name or without the part.
+  std::optional<std::string> serialize_part(std::string_view name) const;
+  /// The numbering part's bytes when definitions were added to it.
+  std::optional<std::string> numbering_xml_if_modified() const;
+  /// The numbering part when the program created it.
+  std::vector<numbering_part::NewPart> new_parts() const;
+  /// The relationship from the main part to each new part.
+  std::vector<numbering_part::NewRelationship> new_parts_relationships() const;
 
 private:
   EditDoc(kivo_wml::WmlPart tree, Node<model::Document> doc);

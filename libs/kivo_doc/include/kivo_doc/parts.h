@@ -41,6 +41,7 @@ struct PartsState {
 struct PartMap {
   std::optional<styles::StylesPart> styles;
   std::optional<numbering_part::NumberingPartEdit> numbering;
+  numbering_part::PartPlace numbering_place;  // where the numbering part is, or goes
   HfStore hf;
 };
 
