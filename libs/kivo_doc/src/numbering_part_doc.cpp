@@ -38,6 +38,7 @@ std::optional<kivo_numbering::ListDefs> EditDoc::numbering_defs() const {
 }
 
 std::optional<std::string> EditDoc::serialize_part(std::string_view name) const {
+  if (without_slash(name) == "word/styles.xml") return styles_xml_now();
   if (!m_parts.numbering) return std::nullopt;
   if (!kivo::ascii_iequals(without_slash(name), m_parts.numbering_place.part_name())) return std::nullopt;
   return m_parts.numbering->serialize();

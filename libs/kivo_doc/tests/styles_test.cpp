@@ -201,6 +201,9 @@ TEST(StylesAttach, AttachDropAndErrors) {
   ASSERT_EQ(doc.attach_styles(sheet), true);
   EXPECT_EQ(doc.serialize_styles(), std::nullopt);
   EXPECT_EQ(doc.styles_xml_now(), sheet);
+  // What the saver asks for by part name, with or without the leading slash.
+  EXPECT_EQ(doc.serialize_part("word/styles.xml"), sheet);
+  EXPECT_EQ(doc.serialize_part("/word/styles.xml"), sheet);
   EXPECT_EQ(doc.heading_style_id(2), "Normal");
   EXPECT_EQ(doc.heading_style_id(3), std::nullopt);
 
