@@ -68,6 +68,8 @@ void give_section(Node<model::Paragraph>& para, TakenSection section) {
 
 }  // namespace
 
+bool edit_ops::typed_text_acceptable(std::string_view text) { return acceptable_text(text); }
+
 bool EditDoc::insert_text(std::uint64_t p, std::uint32_t offset, std::string_view text) {
   const auto loc = locate(p);
   if (!loc) return false;

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 
 #include "kivo_wml/model/paragraph.h"
@@ -17,5 +18,9 @@ std::unordered_set<kivo_xmltree::NodeId> sect_pr_uids(
 
 /// Sets the patch of `id` to a copy of `bytes`, or removes it when there are none.
 void apply_patch(kivo_xmltree::PatchMap& patches, kivo_xmltree::NodeId id, const std::optional<std::string>& bytes);
+
+/// Whether typed text may hold every character of `text` (the refusals of
+/// EditDoc::insert_text; bytes that are not UTF-8 are refused).
+bool typed_text_acceptable(std::string_view text);
 
 }  // namespace kivo_doc::edit_ops
