@@ -2,7 +2,6 @@
 #include "kivo_doc/para_attrs.h"
 
 #include "kivo_base/ascii.h"
-#include "kivo_base/debug_text.h"
 #include "kivo_base/number.h"
 #include "kivo_doc/edit_doc.h"
 
@@ -84,13 +83,7 @@ std::string debug_string(const ParaAttrsRead& a) {
   auto field = [&](const char* name, const std::optional<std::string>& v, bool last = false) {
     out += name;
     out += ": ";
-    if (v) {
-      out += "Some(";
-      kivo::append_debug_quoted(out, *v);
-      out += ')';
-    } else {
-      out += "None";
-    }
+    marks::append_debug_optional(out, v);
     out += last ? " }" : ", ";
   };
   field("style", a.style);

@@ -41,6 +41,10 @@ struct RunMarks {
   friend bool operator==(const RunMarks&, const RunMarks&) = default;
 };
 
+/// Appends Some("text") (quoted as debug output quotes) or None: the debug form
+/// of an optional text in the formatting records.
+void append_debug_optional(std::string& out, const std::optional<std::string>& value);
+
 /// The marks that tick (strike on) or untick (strike off, removing) a checkbox.
 RunMarks checkbox_strike_marks(bool on);
 

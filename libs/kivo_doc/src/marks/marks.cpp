@@ -2,6 +2,7 @@
 #include "kivo_doc/marks.h"
 
 #include "kivo_base/ascii.h"
+#include "kivo_base/debug_text.h"
 #include "kivo_base/panic.h"
 #include "kivo_base/utf8.h"
 
@@ -54,6 +55,16 @@ bool RunMarks::valid() const {
   if (color && !colour_value(*color)) return false;
   if (shd_fill && !colour_value(*shd_fill)) return false;
   return true;
+}
+
+void append_debug_optional(std::string& out, const std::optional<std::string>& value) {
+  if (!value) {
+    out += "None";
+    return;
+  }
+  out += "Some(";
+  kivo::append_debug_quoted(out, *value);
+  out += ')';
 }
 
 RunMarks checkbox_strike_marks(bool on) {

@@ -1,7 +1,6 @@
 // Folding the facts of the selected runs into the toolbar state.
 #include "kivo_doc/marks_state.h"
 
-#include "kivo_base/debug_text.h"
 
 namespace kivo_doc::marks::state {
 
@@ -18,16 +17,6 @@ void fold_tri(std::optional<MarkTri>& tri, bool fact) {
 template <typename T>
 void keep_if_same(std::optional<T>& common, const std::optional<T>& value) {
   if (!common || !value || *common != *value) common.reset();
-}
-
-void append_opt(std::string& out, const std::optional<std::string>& v) {
-  if (!v) {
-    out += "None";
-    return;
-  }
-  out += "Some(";
-  kivo::append_debug_quoted(out, *v);
-  out += ')';
 }
 
 }  // namespace
@@ -76,11 +65,11 @@ std::string debug_string(const RunFacts& f) {
   out += "sz_half_pt: ";
   out += f.sz_half_pt ? "Some(" + std::to_string(*f.sz_half_pt) + ")" : std::string("None");
   out += ", font: ";
-  append_opt(out, f.font);
+  append_debug_optional(out, f.font);
   out += ", color: ";
-  append_opt(out, f.color);
+  append_debug_optional(out, f.color);
   out += ", shd_fill: ";
-  append_opt(out, f.shd_fill);
+  append_debug_optional(out, f.shd_fill);
   out += " }";
   return out;
 }
