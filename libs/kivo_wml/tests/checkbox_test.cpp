@@ -55,12 +55,14 @@ TEST(Checkbox, ContentControlRecognised) {
       {sdt(R"(<w14:checked w14:val=""/>)"), std::nullopt},
       {sdt(R"(<w14:checked w14:val="1"/>)", "+2612"), true},
       {sdt(R"(<w14:checked w14:val="1"/>)", "2713"), true, 0x2713},
-      {sdt(R"(<w14:checked w14:val="1"/>)", "D800"), std::nullopt},
-      {sdt(R"(<w14:checked w14:val="1"/>)", "110000"), std::nullopt},
-      {sdt(R"(<w14:checked w14:val="1"/>)", ""), std::nullopt},
-      {sdt(R"(<w14:checked w14:val="1"/>)", "G1"), std::nullopt},
-      {sdt(R"(<w14:checked w14:val="1"/>)", "+"), std::nullopt},
-      {sdt(R"(<w14:checked w14:val="1"/>)", "1FFFFFFFF"), std::nullopt},
+      // A state glyph that names no character falls back to the default glyph.
+      {sdt(R"(<w14:checked w14:val="1"/>)", "D800"), true},
+      {sdt(R"(<w14:checked w14:val="1"/>)", "0"), true},
+      {sdt(R"(<w14:checked w14:val="1"/>)", "110000"), true},
+      {sdt(R"(<w14:checked w14:val="1"/>)", ""), true},
+      {sdt(R"(<w14:checked w14:val="1"/>)", "G1"), true},
+      {sdt(R"(<w14:checked w14:val="1"/>)", "+"), true},
+      {sdt(R"(<w14:checked w14:val="1"/>)", "1FFFFFFFF"), true},
       {sdt(""), std::nullopt},  // no state element
       // Odd content: no run with a t (recognised, no glyph), no content at all (not a checkbox).
       {sdt(R"(<w14:checked w14:val="0"/>)", "2612", "2610", "<w:customXml/>text"), false},
@@ -124,6 +126,9 @@ TEST(Checkbox, ContentControlToggled) {
       // Without a glyph element only the state changes; content is copied.
       {sdt(R"(<w14:checked w14:val="1">junk</w14:checked>)", "2612", "2610", "<w:customXml/>"),
        sdt(R"(<w14:checked w14:val="0"/>)", "2612", "2610", "<w:customXml/>")},
+      // A glyph that is no character is written as the default one, never as bytes that are not UTF-8.
+      {sdt(R"(<w14:checked w14:val="0"/>)", "DFFF"),
+       sdt(R"(<w14:checked w14:val="1"/>)", "DFFF", "2610", "<w:r><w:t>☒</w:t></w:r>")},
       // The glyph is escaped as text.
       {sdt(R"(<w14:checked w14:val="1"/>)", "2612", "3C"), sdt(R"(<w14:checked w14:val="0"/>)", "2612", "3C", "<w:r><w:t>&lt;</w:t></w:r>")},
   };

@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <map>
 #include <optional>
 #include <span>
@@ -52,6 +53,10 @@
 #include "kivo_doc/para_attrs_apply.h"
 #include "kivo_doc/para_basics.h"
 #include "kivo_doc/numbering_ops.h"
+#include "kivo_doc/marks.h"
+#include "kivo_doc/marks_patch.h"
+#include "kivo_doc/marks_state.h"
+#include "kivo_doc/para_attrs.h"
 #include "kivo_doc/parts.h"
 #include "kivo_doc/sect_margins.h"
 #include "kivo_doc/selection.h"
@@ -523,10 +528,6 @@ public:
   /// "Heading{n}" form.
   std::optional<para_attrs::HeadingLevel> heading_level_of(std::string_view id) const;
 
-  /// The slot span of a selection given as anchor and focus in either order; nothing
-  /// past the end, for an offset past its paragraph, or across containers.
-  std::optional<marks::SlotSpan> plan_marks(std::uint64_t anchor_para, std::uint32_t anchor_offset,
-                                            std::uint64_t focus_para, std::uint32_t focus_offset) const;
   /// (slot, index in the slot) of the live paragraphs of a span, in order.
   std::vector<std::pair<std::uint64_t, std::uint64_t>> span_para_locs(const marks::SlotSpan& span) const;
   /// The kept property elements of the span's paragraphs that `attrs` replaces, with
@@ -706,6 +707,88 @@ private:
   std::vector<numbering_part::NewPart> new_parts() const;
   /// The relationship from the main part to each new part.
   std::vector<numbering_part::NewRelationship> new_parts_relationships() const;
+  // --- Character formatting, paragraph attributes read, checkboxes (marks/, para_attrs_read.cpp, checkbox/) ---
+  // A selection is an anchor and a focus (flat paragraph, offset) in either order.
+  /// The span of the selection's paragraphs; nothing when an end lies past the
+  /// last live paragraph or past its paragraph's length, or when the ends lie in
+  /// different containers.
+  std::optional<marks::SlotSpan> plan_marks(std::uint64_t anchor_para, std::uint32_t anchor_offset,
+                                            std::uint64_t focus_para, std::uint32_t focus_offset) const;
+  /// Whether formatting the selection may change the document (plan_marks answers).
+  bool marks_editable(std::uint64_t anchor_para, std::uint32_t anchor_offset, std::uint64_t focus_para,
+                      std::uint32_t focus_offset) const;
+  /// The toolbar state of the selection: per counted run the facts `facts` gives.
+  /// A collapsed selection counts the run typing there would make; runs of zero
+  /// length never count. The empty state when the selection cannot be planned.
+  marks::state::MarksState marks_in(std::uint64_t anchor_para, std::uint32_t anchor_offset, std::uint64_t focus_para,
+                                    std::uint32_t focus_offset, const marks::state::FactsFn& facts) const;
+  /// The fact `fact` gives for every paragraph of the selection when they all agree;
+  /// nothing when they differ or the selection cannot be planned.
+  std::optional<std::uint32_t> para_facts_in(std::uint64_t anchor_para, std::uint32_t anchor_offset,
+                                             std::uint64_t focus_para, std::uint32_t focus_offset,
+                                             const std::function<std::uint32_t(const Node<model::Paragraph>&)>& fact) const;
+  /// Calls `visit` with (direct style id, run, length) for every run of paragraph
+  /// p, zero-length runs included; no call past the last live paragraph.
+  void visit_runs_in_para(
+      std::uint64_t p,
+      const std::function<void(std::optional<std::string_view>, const Node<model::Run>&, std::uint32_t)>& visit) const;
+  /// The source byte range of the element anchoring paragraph p's slot; nothing for
+  /// a slot without a source element or one whose tags were rewritten.
+  std::optional<std::pair<std::uint32_t, std::uint32_t>> anchor_span(std::uint64_t p) const;
+  /// The kept run-property children in the span's paragraphs that `marks` replaces.
+  marks::DemotedRefs demoted_refs(const marks::SlotSpan& span, const marks::RunMarks& marks) const;
+  /// Applies the marks to the selected characters as one Step (to the paragraph
+  /// mark of an empty paragraph for a caret at its start). Refused: empty or
+  /// invalid marks, a selection plan_marks refuses, any other collapsed caret.
+  bool apply_run_marks(std::uint64_t anchor_para, std::uint32_t anchor_offset, std::uint64_t focus_para,
+                       std::uint32_t focus_offset, const marks::RunMarks& marks);
+  /// Types `text` at (p, offset) as a run of its own carrying the inherited run
+  /// properties with the marks over them, as one Step. Empty marks type as
+  /// insert_text does; refused as insert_text refuses, and for invalid marks.
+  bool insert_text_with_marks(std::uint64_t p, std::uint32_t offset, std::string_view text,
+                              const marks::RunMarks& marks);
+  /// The attributes paragraph p sets directly; nothing past the last live paragraph.
+  std::optional<para_attrs::ParaAttrsRead> para_attrs_direct(std::uint64_t p) const;
+  /// Whether one of paragraph p's own items is a checkbox.
+  bool has_checkbox(std::uint64_t p) const;
+  /// Puts a new unticked checkbox and a space at the start of paragraph p. Refused
+  /// when it holds one already or the root binds w14 to another namespace.
+  bool insert_checkbox(std::uint64_t p);
+  /// Removes the first checkbox of paragraph p, with the strike its ticking put there.
+  bool remove_checkbox(std::uint64_t p);
+  /// Ticks or unticks checkbox k of paragraph p, striking or unstriking the paragraph.
+  bool toggle_checkbox(std::uint64_t p, std::size_t k);
+  /// Splits paragraph p at `offset`; the second part starts with a new unticked
+  /// checkbox and loses its runs' strike.
+  bool split_para_with_checkbox(std::uint64_t p, std::uint32_t offset);
+  /// Adds checkboxes to the selection's paragraphs, or removes them when the first
+  /// paragraph holds one, as one Step.
+  bool toggle_checkbox_range(std::uint64_t anchor_para, std::uint32_t anchor_offset, std::uint64_t focus_para,
+                             std::uint32_t focus_offset);
+  /// Checkboxes whose paragraph had struck text of its own when they were ticked:
+  /// unticking them leaves the strike alone. Not part of any Step.
+  const std::unordered_set<checkbox::CheckboxKey>& kept_strike_keys() const { return m_kept_strike_keys; }
+  /// The ids in use: every "id" element's value in the main part's source, the
+  /// header and footer parts, and every new checkbox id in the slots.
+  std::unordered_set<std::int32_t> existing_ids_live() const;
+
+private:
+  bool apply_marks_to_empty_paragraph_mark(std::uint64_t p, std::uint32_t offset, const marks::RunMarks& marks);
+  /// Whether the document element binds w14 to a namespace other than Word 2010's.
+  bool w14_bound_elsewhere() const;
+  /// The span's ranges over its live slots only, so that a deleted table inside
+  /// the span is neither recorded nor edited.
+  std::vector<SlotRange> live_span_ranges(const marks::SlotSpan& span) const;
+  /// The lengths of the span's live paragraphs, in order.
+  std::vector<std::uint32_t> span_lens(const marks::SlotSpan& span) const;
+  /// Records the span's live paragraphs as one Step, calling
+  /// edit(paragraph, ordinal among the span's live paragraphs) for each.
+  void mutate_span(const marks::SlotSpan& span,
+                   const std::function<void(Node<model::Paragraph>&, std::size_t)>& edit);
+  /// Records paragraph `index` of slot `slot` alone as one Step.
+  void mutate_one(std::uint64_t slot, std::uint64_t index, const std::function<void(SlotParas&)>& edit);
+  bool checkbox_range_remove(const marks::SlotSpan& span);
+  bool checkbox_range_add(const marks::SlotSpan& span);
 
 private:
   EditDoc(kivo_wml::WmlPart tree, Node<model::Document> doc);
@@ -859,7 +942,7 @@ private:
   std::unordered_map<NodeId, std::pair<Node<model::TblGrid>, Node<model::TblPr>>> m_table_props;
   std::unordered_map<NodeId, Node<model::TrPr>> m_row_props;
   std::unordered_set<NodeId> m_new_row_props;
-  std::unordered_set<checkbox::CheckboxKey> m_checkbox_strikes;
+  std::unordered_set<checkbox::CheckboxKey> m_kept_strike_keys;  // see kept_strike_keys()
   std::uint64_t m_revision = 0;
   mutable std::optional<detail::StatsMemo> m_stats_memo;
   mutable std::optional<detail::SelectionMemo> m_selection_memo;

@@ -99,7 +99,7 @@ std::optional<std::uint32_t> hex_glyph(const XmlTree& tree, NodeId node) {
     n = n * 16 + static_cast<std::uint64_t>(d);
     if (n > 0xFFFFFFFFu) return std::nullopt;
   }
-  if (n > 0x10FFFF || (n >= 0xD800 && n <= 0xDFFF)) return std::nullopt;
+  if (n == 0 || n > 0x10FFFF || (n >= 0xD800 && n <= 0xDFFF)) return std::nullopt;
   return static_cast<std::uint32_t>(n);
 }
 
@@ -123,17 +123,19 @@ std::optional<SdtCheckbox> recognize_sdt(const XmlTree& tree, NodeId sdt) {
   const auto on = find_child_by_local(tree, *box, "checkedState");
   const auto off = find_child_by_local(tree, *box, "uncheckedState");
   if (!on || !off) return std::nullopt;
-  const auto on_glyph = hex_glyph(tree, *on);
-  const auto off_glyph = hex_glyph(tree, *off);
-  if (!on_glyph || !off_glyph) return std::nullopt;
+  // A state glyph that names no usable character (a surrogate, zero, a value past
+  // U+10FFFF, no hexadecimal number) falls back to the usual ballot box, so that
+  // ticking never writes text that is not UTF-8.
+  const auto on_glyph = hex_glyph(tree, *on).value_or(0x2612);
+  const auto off_glyph = hex_glyph(tree, *off).value_or(0x2610);
   const auto content = find_child_by_local(tree, sdt, "sdtContent");
   if (!content) return std::nullopt;
   SdtCheckbox item;
   item.sdt = sdt;
   item.state_node = *state_node;
   item.glyph_text = find_glyph_text(tree, *content);
-  item.on_glyph = *on_glyph;
-  item.off_glyph = *off_glyph;
+  item.on_glyph = on_glyph;
+  item.off_glyph = off_glyph;
   item.state = item.state_read = *state;
   return item;
 }

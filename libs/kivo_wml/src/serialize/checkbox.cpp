@@ -130,7 +130,10 @@ void write_sdt_checkbox(const Scope& scope, const model::SdtCheckbox& box, std::
   if (box.glyph_text) {
     if (auto tags = open_for_content(tree, *box.glyph_text)) {
       std::string glyph;
-      kivo::utf8::append(glyph, box.state ? box.on_glyph : box.off_glyph);
+      std::uint32_t cp = box.state ? box.on_glyph : box.off_glyph;
+      // Only a scalar value other than U+0000 can be written as XML text.
+      if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = box.state ? 0x2612 : 0x2610;
+      kivo::utf8::append(glyph, static_cast<char32_t>(cp));
       std::string bytes = std::move(tags->first);
       kivo_xmltree::writer::esc_text(glyph, bytes);
       bytes += tags->second;

@@ -24,8 +24,8 @@ struct SdtCheckbox {
   NodeId sdt{};                          // the w:sdt element
   NodeId state_node{};                   // the "checked" element inside the checkbox element
   std::optional<NodeId> glyph_text;      // the "t" of the content run that shows the glyph
-  std::uint32_t on_glyph = 0x2612;       // from checkedState
-  std::uint32_t off_glyph = 0x2610;      // from uncheckedState
+  std::uint32_t on_glyph = 0x2612;       // from checkedState; this default when it names no character
+  std::uint32_t off_glyph = 0x2610;      // from uncheckedState; likewise
   std::optional<std::int32_t> new_id;    // set only for a checkbox the editor inserted (no source element)
   bool state = false;                    // current state (true: ticked)
   bool state_read = false;               // the state as read from the source
@@ -66,7 +66,7 @@ std::size_t consume_bookmarks(const XmlTree& tree, std::span<const kivo_xmltree:
 std::optional<bool> on_off_val(const XmlTree& tree, NodeId node);
 
 /// The glyph an element's val names as hexadecimal ("+" allowed), when it is a
-/// Unicode scalar value.
+/// Unicode scalar value other than U+0000.
 std::optional<std::uint32_t> hex_glyph(const XmlTree& tree, NodeId node);
 
 /// The first "t" child of the first "r" child of `content` that has one.
