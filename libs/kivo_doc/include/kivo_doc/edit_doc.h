@@ -638,6 +638,8 @@ private:
                          std::optional<Node<model::RPr>> r_pr);
 
   mutable std::uint64_t m_find_slot_hint = 0;  // where find_slot starts its search
+
+public:
   // --- Lists and the numbering part (numbering_ops.cpp, numbering_ops/, numbering_part_doc.cpp) ---
   /// The selection's paragraphs on the slots; nothing when an end lies past the last
   /// paragraph or its offset past its paragraph's end, or the ends lie in different
@@ -707,6 +709,8 @@ private:
   std::vector<numbering_part::NewPart> new_parts() const;
   /// The relationship from the main part to each new part.
   std::vector<numbering_part::NewRelationship> new_parts_relationships() const;
+
+public:
   // --- Character formatting, paragraph attributes read, checkboxes (marks/, para_attrs_read.cpp, checkbox/) ---
   // A selection is an anchor and a focus (flat paragraph, offset) in either order.
   /// The span of the selection's paragraphs; nothing when an end lies past the
