@@ -275,7 +275,7 @@ TEST(HeadingLevel, ParseStyleId) {
     const auto level = para_attrs::HeadingLevel::parse_style_id(c.id);
     ASSERT_EQ(level.has_value(), c.level.has_value());
     if (level) {
-      EXPECT_EQ(level->value(), *c.level);
+      EXPECT_EQ(level->get(), *c.level);
     }
   }
   for (int n = 0; n < 256; ++n)
