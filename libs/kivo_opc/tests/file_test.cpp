@@ -124,7 +124,8 @@ TEST(SaveToFile, Failures) {
   write_file(dir.path / "empty.zip", "");
   auto empty = kivo_opc::file::open_archive(dir.path / "empty.zip");
   ASSERT_FALSE(empty);
-  EXPECT_EQ(std::get<OpcError>(empty.error()).code(), OpcErrc::NoEocd);
+  // An empty file is no package at all, and the error says so.
+  EXPECT_EQ(std::get<OpcError>(empty.error()).code(), OpcErrc::NotAPackage);
 }
 
 }  // namespace

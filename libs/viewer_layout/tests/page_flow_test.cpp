@@ -320,7 +320,9 @@ TEST(PageFlow, AnEditedDocumentLaysOutLikeTheParsedOne) {
   EXPECT_EQ(from_edit.pages.size(), 2u);
   EXPECT_EQ(from_edit.pages.size(), parsed.pages.size());
   EXPECT_EQ(from_edit.sect_first_page, parsed.sect_first_page);
-  ASSERT_EQ(from_edit.carets.size(), parsed.carets.size());
+  // Only the editing view maps the cell paragraphs to caret positions: their two
+  // caret lines are its own.
+  ASSERT_EQ(from_edit.carets.size(), parsed.carets.size() + 2);
   // Flat indexes: the edit view counts the cell paragraphs, the parsed body does not.
   EXPECT_EQ(from_edit.carets.back().para, 62u);
   EXPECT_EQ(parsed.carets.back().para, 60u);
