@@ -5,6 +5,7 @@
 
 #include "kivo_style/adapt.h"
 #include "kivo_wml/model/ppr.h"
+#include "kivo_base/ascii.h"
 #include "kivo_wml/model/rpr.h"
 #include "line/collect_items.h"
 #include "viewer_layout/engine.h"
@@ -12,13 +13,6 @@
 namespace viewer::layout::run_props {
 
 namespace {
-
-int hex_digit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 // Rounds half away from zero into 32 bits, saturating; NaN gives 0.
 std::int32_t round_sat(float v) {
@@ -69,7 +63,7 @@ Rgb parse_color_str(std::string_view text) {
   if (text.size() != 6) return {};
   int d[6];
   for (std::size_t i = 0; i < 6; ++i) {
-    d[i] = hex_digit(text[i]);
+    d[i] = kivo::hex_digit_value(text[i]);
     if (d[i] < 0) return {};
   }
   return {static_cast<std::uint8_t>(d[0] * 16 + d[1]), static_cast<std::uint8_t>(d[2] * 16 + d[3]),
