@@ -22,7 +22,7 @@ Props mono(std::int32_t spacing = 0) {
   return p;
 }
 
-// Tokens from a compact spec: words and spaces split as the tokenizer would,
+// Tokens from a compact description: words and spaces split as the tokenizer would,
 // "\t" a tab, "\n" a line break.
 std::vector<Tok> toks(std::string_view text, const Props& p = mono()) {
   std::vector<Tok> out;
