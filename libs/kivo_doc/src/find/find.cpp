@@ -1,6 +1,7 @@
 // Find in the document and replace-all over the body and the header and footer parts.
 #include <algorithm>
 #include <map>
+#include <unordered_map>
 
 #include "kivo_doc/edit_doc.h"
 #include "kivo_doc/edit_ops.h"
@@ -158,13 +159,14 @@ EditDoc::replace_all_with_headers(const find::FindResults& results, std::string_
       }
     }
     std::vector<SlotRange> ranges;
-    for (const auto& [slot, lo_hi] : span)
+    std::unordered_map<std::uint64_t, std::size_t> range_of;  // slot -> its declared range
+    for (const auto& [slot, lo_hi] : span) {
+      range_of.emplace(slot, ranges.size());
       ranges.push_back(SlotRange{slot, lo_hi.first, lo_hi.second - lo_hi.first + 1});
+    }
     mutate(std::span<const SlotRange>(ranges), [&](std::span<SlotParas* const> slots) {
       for (auto& p : plan) {
-        const auto which = static_cast<std::size_t>(
-            std::distance(span.begin(), span.find(p.slot)));
-        auto& para = (*slots[which])[p.index];
+        auto& para = (*slots[range_of.at(p.slot)])[p.index];
         para_edit::delete_in_para(para, p.start, p.end);
         if (!p.text.empty()) para_edit::insert_fresh_at(para, p.start, para_edit::text_items(p.text), std::move(p.r_pr));
       }
