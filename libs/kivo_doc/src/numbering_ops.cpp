@@ -44,16 +44,6 @@ std::uint8_t read_level(std::string_view text) {
   return static_cast<std::uint8_t>(std::min<std::int64_t>(read_list_id(text), 8));
 }
 
-std::optional<NodeId> find_child(const XmlTree& tree, NodeId parent, std::string_view local) {
-  if (parent.value >= tree.elems().size()) return std::nullopt;
-  for (const auto& c : tree.children(parent)) {
-    if (!c.is_elem()) continue;
-    const auto tag = tree.read_tag(c.node());
-    if (tag && tag->is(local)) return c.node();
-  }
-  return std::nullopt;
-}
-
 NumPrText read_num_pr_raw(const XmlTree& tree, NodeId num_pr) {
   NumPrText out;
   if (num_pr.value >= tree.elems().size()) return out;
@@ -131,30 +121,20 @@ using StyleMemo = std::unordered_map<std::string, std::optional<ListRef>>;
 
 std::optional<ParaSpan> EditDoc::plan_list_span(std::uint64_t anchor_para, std::uint32_t anchor_offset,
                                                 std::uint64_t focus_para, std::uint32_t focus_offset) const {
-  DocPos start{anchor_para, anchor_offset};
-  DocPos end{focus_para, focus_offset};
-  if (end < start) std::swap(start, end);
-  const auto first = locate(start.para);
-  const auto last = locate(end.para);
-  if (!first || !last) return std::nullopt;
-  const auto start_len = para_len(start.para);
-  const auto end_len = para_len(end.para);
-  if (!start_len || !end_len || *start_len < start.offset || *end_len < end.offset) return std::nullopt;
-  if (first->slot != last->slot && !slots_run_adjacent(first->slot, last->slot)) return std::nullopt;
-  return ParaSpan{first->slot, first->index, last->slot, last->index, start.para, end.para};
+  const auto span = plan_marks(anchor_para, anchor_offset, focus_para, focus_offset);
+  if (!span) return std::nullopt;
+  const auto [first_flat, last_flat] = std::minmax(anchor_para, focus_para);
+  return ParaSpan{span->first_slot, span->first_para, span->last_slot, span->last_para, first_flat, last_flat};
 }
 
 std::optional<ListRef> EditDoc::style_direct_num_pr(std::string_view style_id) const {
   const auto& styles = m_parts.styles;
   if (!styles) return std::nullopt;
   const auto& tree = styles->tree();
-  for (const auto& c : tree.children(styles->root())) {
-    if (!c.is_elem()) continue;
-    const auto tag = tree.read_tag(c.node());
-    if (!tag || !tag->is("style") || tag->attr("styleId") != style_id) continue;
-    const auto p_pr = numbering_ops::find_child(tree, c.node(), "pPr");
+  for (const NodeId style : styles->style_nodes(style_id)) {
+    const auto p_pr = styles::child_elem(tree, style, "pPr");
     if (!p_pr) continue;
-    const auto num_pr = numbering_ops::find_child(tree, *p_pr, "numPr");
+    const auto num_pr = styles::child_elem(tree, *p_pr, "numPr");
     if (!num_pr) continue;
     const auto raw = numbering_ops::read_num_pr_raw(tree, *num_pr);
     if (!raw.num_id) continue;

@@ -46,6 +46,23 @@ Parts read_parts(const std::filesystem::path& path) {
   return out;
 }
 
+// Calls f(engine, tree, document) for every corpus .docx whose main part parses
+// and has a body, with the engine built from its other parts.
+template <typename F>
+void for_each_corpus_document(const std::vector<std::filesystem::path>& files, F&& f) {
+  for (const auto& file : files) {
+    SCOPED_TRACE(file.filename().string());
+    Parts parts = read_parts(file);
+    if (!parts.document) continue;
+    auto tree = kivo_xmltree::XmlTree::parse(std::move(*parts.document));
+    if (!tree) continue;
+    auto doc = kivo_wml::model::Document::build(*tree);
+    if (!doc || !doc->value.body) continue;
+    Engine engine(parts.styles, parts.theme, parts.numbering, parts.settings);
+    f(engine, *tree, *doc);
+  }
+}
+
 void collect_paras(const std::vector<BodyEntry>& items, std::vector<const Paragraph*>& out) {
   for (const auto& [pos, item] : items) {
     if (const auto* p = std::get_if<Node<Paragraph>>(&item)) out.push_back(&p->value);
@@ -88,15 +105,10 @@ TEST(CorpusLines, InvariantsHoldForEveryParagraph) {
   if (files.empty()) GTEST_SKIP() << "no corpus";
   constexpr float kColumn = 11906.0f - 2 * 1440.0f;
   std::size_t paragraphs = 0;
-  for (const auto& file : files) {
-    SCOPED_TRACE(file.filename().string());
-    Parts parts = read_parts(file);
-    if (!parts.document) continue;
-    auto tree = kivo_xmltree::XmlTree::parse(std::move(*parts.document));
-    if (!tree) continue;
-    auto doc = kivo_wml::model::Document::build(*tree);
-    if (!doc || !doc->value.body) continue;
-    Engine engine(parts.styles, parts.theme, parts.numbering, parts.settings);
+  for_each_corpus_document(files, [&](Engine& engine, const kivo_xmltree::XmlTree& tree_ref,
+                                      const Node<kivo_wml::model::Document>& doc_ref) {
+    const auto* tree = &tree_ref;
+    const auto* doc = &doc_ref;
     std::vector<const Paragraph*> paras;
     collect_paras(doc->value.body->value.items, paras);
     for (std::size_t pi = 0; pi < paras.size(); ++pi) {
@@ -169,7 +181,7 @@ TEST(CorpusLines, InvariantsHoldForEveryParagraph) {
       }
       ++paragraphs;
     }
-  }
+  });
   EXPECT_GT(paragraphs, 0u);
 }
 
@@ -180,15 +192,10 @@ TEST(CorpusTables, PlacedTablesKeepTheirRecords) {
   const auto files = kivo_test::corpus_files({".docx"});
   if (files.empty()) GTEST_SKIP() << "no corpus";
   std::size_t tables = 0;
-  for (const auto& file : files) {
-    SCOPED_TRACE(file.filename().string());
-    Parts parts = read_parts(file);
-    if (!parts.document) continue;
-    auto tree = kivo_xmltree::XmlTree::parse(std::move(*parts.document));
-    if (!tree) continue;
-    auto doc = kivo_wml::model::Document::build(*tree);
-    if (!doc || !doc->value.body) continue;
-    Engine engine(parts.styles, parts.theme, parts.numbering, parts.settings);
+  for_each_corpus_document(files, [&](Engine& engine, const kivo_xmltree::XmlTree& tree_ref,
+                                      const Node<kivo_wml::model::Document>& doc_ref) {
+    const auto* tree = &tree_ref;
+    const auto* doc = &doc_ref;
     cursor_page::FlowState flow;
     flow.cursor = cursor_page::Cursor::start(1440, 16838 - 1440);
     flow.text_left = 1440;
@@ -213,7 +220,7 @@ TEST(CorpusTables, PlacedTablesKeepTheirRecords) {
         EXPECT_FALSE(c.paras.has_value());
       }
     }
-  }
+  });
   EXPECT_GT(tables, 0u);
 }
 

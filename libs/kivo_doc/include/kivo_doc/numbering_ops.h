@@ -86,8 +86,6 @@ std::int64_t read_list_id(std::string_view text);
 /// A level: read as an id, then at most 8.
 std::uint8_t read_level(std::string_view text);
 
-/// The first element child of `parent` with this local name.
-std::optional<NodeId> find_child(const XmlTree& tree, NodeId parent, std::string_view local);
 /// The numId and ilvl values of a w:numPr element.
 NumPrText read_num_pr_raw(const XmlTree& tree, NodeId num_pr);
 
