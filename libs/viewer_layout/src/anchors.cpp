@@ -9,6 +9,7 @@
 #include "kivo_style/adapt.h"
 #include "kivo_wml/model/txbx.h"
 #include "viewer_layout/drawing.h"
+#include "viewer_layout/float_place.h"
 #include "viewer_layout/engine.h"
 #include "viewer_layout/para_flow.h"
 #include "viewer_layout/run_props.h"

@@ -143,11 +143,11 @@ TEST(FloatBox, PositionsInEachReferenceFrame) {
     const char* pos_v;
     float x, y;
   };
-  const auto h = [](const char* from, const char* inner) {
-    return std::string(R"(<wp:positionH relativeFrom=")") + from + "\">" + inner + "</wp:positionH>";
-  };
-  const auto v = [](const char* from, const char* inner) {
-    return std::string(R"(<wp:positionV relativeFrom=")") + from + "\">" + inner + "</wp:positionV>";
+  // "relativeFrom|inner XML" as a positionH or positionV element.
+  const auto pos = [](std::string_view axis, std::string_view spec) {
+    const std::size_t bar = spec.find('|');
+    return "<wp:position" + std::string(axis) + R"( relativeFrom=")" + std::string(spec.substr(0, bar)) + "\">" +
+           std::string(spec.substr(bar + 1)) + "</wp:position" + std::string(axis) + ">";
   };
   const Case cases[] = {
       // Picture 1000 × 500; column 1440..10466; paragraph top 3000; anchor at (5000, 3100), pitch 276.
@@ -167,16 +167,9 @@ TEST(FloatBox, PositionsInEachReferenceFrame) {
   Engine engine;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto split = [](const char* s) {
-      const std::string t(s);
-      const std::size_t bar = t.find('|');
-      return std::pair{t.substr(0, bar), t.substr(bar + 1)};
-    };
-    const auto [hf, hi] = split(c.pos_h);
-    const auto [vf, vi] = split(c.pos_v);
     AnchorXml a;
-    a.pos_h = h(hf.c_str(), hi.c_str());
-    a.pos_v = v(vf.c_str(), vi.c_str());
+    a.pos_h = pos("H", c.pos_h);
+    a.pos_v = pos("V", c.pos_v);
     Doc d("<w:p>" + a.xml() + "</w:p>");
     const auto anchors = anchors_of(d, engine);
     ASSERT_EQ(anchors.size(), 1u);
@@ -374,9 +367,10 @@ TEST(TextWrap, EachWrapKindAroundAFloat) {
         // Text comes into the right half of the box, never over the left half.
         EXPECT_GT(inside_box, 0u);
         EXPECT_EQ(across, 0u);
-        for (const CaretLine& l : laid.carets)
-          if (l.page == 0 && l.top < fb && l.top + l.height > ft)
-            for (const auto& [x0, x1] : ink(l)) EXPECT_FALSE(x0 < 5440.0f && x1 > fl) << x0 << ".." << x1;
+        for (const CaretLine& l : laid.carets) {
+          if (l.page != 0 || l.top >= fb || l.top + l.height <= ft) continue;
+          for (const auto& [x0, x1] : ink(l)) EXPECT_FALSE(x0 < 5440.0f && x1 > fl) << x0 << ".." << x1;
+        }
         break;
     }
     EXPECT_TRUE(laid.pages[0].images.empty()) << "the engine holds no image";
@@ -400,12 +394,12 @@ TEST(TextWrap, FloatAtTheParagraphTopWrapsItsOwnLinesWithoutRewind) {
   EXPECT_FLOAT_EQ(img.w, 2000.0f);
   // It starts at the third paragraph's top, which its own lines flow beside.
   float third_top = -1.0f;
-  for (const CaretLine& l : laid.carets)
-    if (l.para == 2) {
-      if (third_top < 0.0f) third_top = l.top;
-      if (l.top < img.y + img.h)
-        for (const auto& [x0, x1] : ink(l)) EXPECT_GE(x0, 3440.0f - 0.5f);
-    }
+  for (const CaretLine& l : laid.carets) {
+    if (l.para != 2) continue;
+    if (third_top < 0.0f) third_top = l.top;
+    if (l.top >= img.y + img.h) continue;
+    for (const auto& [x0, x1] : ink(l)) EXPECT_GE(x0, 3440.0f - 0.5f);
+  }
   EXPECT_FLOAT_EQ(img.y, third_top);
   for (const auto& ck : laid.checkpoints)
     for (const FloatBox& f : ck.state.floats.boxes()) EXPECT_FALSE(f.rewind);
@@ -511,7 +505,9 @@ TEST(ShapePath, PresetAndCustomGeometryInPageTwips) {
   const floats::Point at[] = {pt(100, 200), pt(1100, 200), pt(1100, 700), pt(100, 700)};
   for (std::size_t i = 0; i < 5; ++i) {
     EXPECT_EQ((*rect)[i].op, ops[i]);
-    if (i < 4) EXPECT_EQ((*rect)[i].pts[0], at[i]);
+    if (i < 4) {
+      EXPECT_EQ((*rect)[i].pts[0], at[i]);
+    }
   }
   // An ellipse is cubic curves inside its box; an unknown name has no outline.
   const auto ellipse = floats::shape::path_of(sp::PresetGeom{"ellipse", {}}, 1000.0f, 500.0f, 100.0f, 200.0f);
@@ -718,6 +714,48 @@ TEST(ShapeDraw, TextBoxesOutlinesAndStacking) {
     EXPECT_FALSE(s->line);
     EXPECT_TRUE(s->behind_text);
     EXPECT_EQ(s->z_order, 2147483647u);
+  }
+}
+
+TEST(TextWrap, ExtremeDrawingsLayOutWithoutLosingText) {
+  KIVO_NEED_FONTS();
+  struct Case {
+    const char* name;
+    std::int64_t cx, cy;
+    std::string pos_v;
+    std::string wrap;
+    bool shape;
+  };
+  const std::string far_down = R"(<wp:positionV relativeFrom="page"><wp:posOffset>2147483647</wp:posOffset></wp:positionV>)";
+  const std::string far_up = R"(<wp:positionV relativeFrom="paragraph"><wp:posOffset>-2147483648</wp:posOffset></wp:positionV>)";
+  const Case cases[] = {
+      {"largest extent, top and bottom", dr::kMaxPositiveCoordinate, dr::kMaxPositiveCoordinate, far_down,
+       "<wp:wrapTopAndBottom/>", false},
+      {"largest extent shape", dr::kMaxPositiveCoordinate, dr::kMaxPositiveCoordinate, far_up, "<wp:wrapSquare/>", true},
+      {"taller than the page, as wide as the column", 9026 * kEmu, 20000 * kEmu, "", "<wp:wrapSquare/>", false},
+      {"wider than the page on the text", 20000 * kEmu, 2000 * kEmu, "", "<wp:wrapSquare wrapText=\"left\"/>", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AnchorXml a;
+    a.cx = c.cx;
+    a.cy = c.cy;
+    if (!c.pos_v.empty()) a.pos_v = c.pos_v;
+    a.wrap = c.wrap;
+    if (c.shape)
+      a.shape = sp_pr(R"(<a:solidFill><a:srgbClr val="FF0000"/></a:solidFill>)") +
+                text_box(words(30), R"(<wps:bodyPr wrap="none"><a:spAutoFit/></wps:bodyPr>)");
+    Doc d("<w:p>" + text_run(words(10)) + "</w:p><w:p>" + a.xml() + text_run(words(200)) + "</w:p><w:p>" +
+          text_run(words(10)) + "</w:p>");
+    Engine engine;
+    const Laid laid = lay(d, engine);
+    ASSERT_FALSE(laid.pages.empty());
+    std::size_t words_laid = 0;
+    for (const CaretLine& l : laid.carets) {
+      ASSERT_LT(l.page, laid.pages.size());
+      for (const CaretItem& it : l.items) words_laid += it.text == "word" ? 1 : 0;
+    }
+    EXPECT_EQ(words_laid, 220u) << "no text is lost";
   }
 }
 

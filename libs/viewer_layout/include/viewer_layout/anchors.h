@@ -17,7 +17,6 @@
 #include "kivo_dml/model/shape.h"
 #include "kivo_wml/model/drawing.h"
 #include "kivo_xmltree/tree.h"
-#include "viewer_layout/float_place.h"
 #include "viewer_layout/floats.h"
 #include "viewer_layout/laid.h"
 #include "viewer_layout/line/break.h"
