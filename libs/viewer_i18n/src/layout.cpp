@@ -41,25 +41,15 @@ constexpr FieldDesc kTableFields[] = {
 constexpr RecordDesc kTable{"Table", kTableFields, 24};
 
 constexpr FieldDesc kSecAppFields[] = {
-    {"app_name", nullptr},
-    {"empty_title", nullptr},
-    {"empty_title_sheet", nullptr},
-    {"doc_title", nullptr},
-    {"unsaved_mark", nullptr},
-    {"page", nullptr},
-    {"sheet_title", nullptr},
+    {"app_name", nullptr},     {"empty_title", nullptr}, {"empty_title_sheet", nullptr}, {"doc_title", nullptr},
+    {"unsaved_mark", nullptr}, {"page", nullptr},        {"sheet_title", nullptr},
 };
 constexpr RecordDesc kSecApp{"App", kSecAppFields, 7};
 
 constexpr FieldDesc kSecFileFields[] = {
-    {"drop_hint", nullptr},
-    {"open_hint", nullptr},
-    {"open_failed", nullptr},
-    {"open_failed_hint", nullptr},
-    {"read_only", nullptr},
-    {"technical_details", nullptr},
-    {"choose_file_prompt", nullptr},
-    {"save_as_prompt", nullptr},
+    {"drop_hint", nullptr},          {"open_hint", nullptr},      {"open_failed", nullptr},
+    {"open_failed_hint", nullptr},   {"read_only", nullptr},      {"technical_details", nullptr},
+    {"choose_file_prompt", nullptr}, {"save_as_prompt", nullptr},
 };
 constexpr RecordDesc kSecFile{"FileMsg", kSecFileFields, 8};
 
@@ -73,37 +63,23 @@ constexpr FieldDesc kSecSaveFields[] = {
 constexpr RecordDesc kSecSave{"SaveMsg", kSecSaveFields, 5};
 
 constexpr FieldDesc kSecEditFields[] = {
-    {"copy_failed", nullptr},
-    {"clipboard_read_failed", nullptr},
-    {"op_rejected_selection", nullptr},
-    {"op_rejected_char", nullptr},
-    {"paste_truncated", nullptr},
+    {"copy_failed", nullptr},      {"clipboard_read_failed", nullptr}, {"op_rejected_selection", nullptr},
+    {"op_rejected_char", nullptr}, {"paste_truncated", nullptr},
 };
 constexpr RecordDesc kSecEdit{"EditMsg", kSecEditFields, 5};
 
 constexpr FieldDesc kSecErrFields[] = {
-    {"cannot_read_file", nullptr},
-    {"not_a_workbook", nullptr},
-    {"zip_broken", nullptr},
-    {"zip_unsupported", nullptr},
-    {"part_missing", nullptr},
-    {"too_complex", nullptr},
-    {"xml_invalid", nullptr},
-    {"save_refused", nullptr},
-    {"zip_broken_sheet", nullptr},
-    {"zip_unsupported_sheet", nullptr},
-    {"part_missing_sheet", nullptr},
-    {"too_complex_sheet", nullptr},
+    {"cannot_read_file", nullptr},      {"not_a_workbook", nullptr},     {"zip_broken", nullptr},
+    {"zip_unsupported", nullptr},       {"part_missing", nullptr},       {"too_complex", nullptr},
+    {"xml_invalid", nullptr},           {"save_refused", nullptr},       {"zip_broken_sheet", nullptr},
+    {"zip_unsupported_sheet", nullptr}, {"part_missing_sheet", nullptr}, {"too_complex_sheet", nullptr},
     {"xml_invalid_sheet", nullptr},
 };
 constexpr RecordDesc kSecErr{"ErrMsg", kSecErrFields, 13};
 
 constexpr FieldDesc kSecTimeFields[] = {
-    {"just_now", nullptr},
-    {"minutes_ago", &kPlural},
-    {"hours_ago", &kPlural},
-    {"yesterday", nullptr},
-    {"date", nullptr},
+    {"just_now", nullptr},  {"minutes_ago", &kPlural}, {"hours_ago", &kPlural},
+    {"yesterday", nullptr}, {"date", nullptr},
 };
 constexpr RecordDesc kSecTime{"TimeMsg", kSecTimeFields, 7};
 
@@ -364,26 +340,10 @@ constexpr FieldDesc kSecPrefsFields[] = {
 constexpr RecordDesc kSecPrefs{"Prefs", kSecPrefsFields, 79};
 
 constexpr FieldDesc kSecColorFields[] = {
-    {"black", nullptr},
-    {"red", nullptr},
-    {"orange", nullptr},
-    {"yellow", nullptr},
-    {"green", nullptr},
-    {"teal", nullptr},
-    {"blue", nullptr},
-    {"purple", nullptr},
-    {"pink", nullptr},
-    {"white", nullptr},
-    {"grey", nullptr},
-    {"grey_light", nullptr},
-    {"lighter", nullptr},
-    {"darker", nullptr},
-    {"shade_name", nullptr},
-    {"none", nullptr},
-    {"custom", nullptr},
-    {"more", nullptr},
-    {"text", nullptr},
-    {"highlight", nullptr},
+    {"black", nullptr}, {"red", nullptr},        {"orange", nullptr},  {"yellow", nullptr}, {"green", nullptr},
+    {"teal", nullptr},  {"blue", nullptr},       {"purple", nullptr},  {"pink", nullptr},   {"white", nullptr},
+    {"grey", nullptr},  {"grey_light", nullptr}, {"lighter", nullptr}, {"darker", nullptr}, {"shade_name", nullptr},
+    {"none", nullptr},  {"custom", nullptr},     {"more", nullptr},    {"text", nullptr},   {"highlight", nullptr},
 };
 constexpr RecordDesc kSecColor{"Color", kSecColorFields, 20};
 
@@ -492,12 +452,8 @@ constexpr FieldDesc kSecFindFields[] = {
 constexpr RecordDesc kSecFind{"Find", kSecFindFields, 35};
 
 constexpr FieldDesc kSecDialogDemoFields[] = {
-    {"title", nullptr},
-    {"checkbox_label", nullptr},
-    {"radio_option_a", nullptr},
-    {"radio_option_b", nullptr},
-    {"radio_option_c", nullptr},
-    {"switch_label", nullptr},
+    {"title", nullptr},          {"checkbox_label", nullptr}, {"radio_option_a", nullptr},
+    {"radio_option_b", nullptr}, {"radio_option_c", nullptr}, {"switch_label", nullptr},
 };
 constexpr RecordDesc kSecDialogDemo{"DialogDemo", kSecDialogDemoFields, 6};
 
@@ -610,30 +566,21 @@ constexpr FieldDesc kSecSheetFields[] = {
 constexpr RecordDesc kSecSheet{"Sheet", kSecSheetFields, 104};
 
 constexpr FieldDesc kStringsFields[] = {
-    {"app", &kSecApp},
-    {"file", &kSecFile},
-    {"save", &kSecSave},
-    {"edit", &kSecEdit},
-    {"err", &kSecErr},
-    {"time", &kSecTime},
-    {"ui", &kSecUi},
-    {"menu", &kSecMenu},
-    {"sidebar", &kSecSidebar},
-    {"home", &kSecHome},
-    {"prefs", &kSecPrefs},
-    {"color", &kSecColor},
-    {"para", &kSecPara},
-    {"update", &kSecUpdate},
-    {"tabs_dialog", &kSecTabsDialog},
-    {"cmd", &kSecCmd},
-    {"find", &kSecFind},
-    {"dialog_demo", &kSecDialogDemo},
+    {"app", &kSecApp},     {"file", &kSecFile},     {"save", &kSecSave},
+    {"edit", &kSecEdit},   {"err", &kSecErr},       {"time", &kSecTime},
+    {"ui", &kSecUi},       {"menu", &kSecMenu},     {"sidebar", &kSecSidebar},
+    {"home", &kSecHome},   {"prefs", &kSecPrefs},   {"color", &kSecColor},
+    {"para", &kSecPara},   {"update", &kSecUpdate}, {"tabs_dialog", &kSecTabsDialog},
+    {"cmd", &kSecCmd},     {"find", &kSecFind},     {"dialog_demo", &kSecDialogDemo},
     {"sheet", &kSecSheet},
 };
 
 constexpr RecordDesc kStrings{"Strings", kStringsFields, 519};
 
-constexpr const RecordDesc* kAll[] = {&kStrings, &kSecApp, &kSecFile, &kSecSave, &kSecEdit, &kSecErr, &kSecTime, &kSecUi, &kSecMenu, &kSecSidebar, &kSecHome, &kSecPrefs, &kSecColor, &kSecPara, &kSecUpdate, &kSecTabsDialog, &kSecCmd, &kSecFind, &kSecDialogDemo, &kSecSheet, &kTable, &kPlural};
+constexpr const RecordDesc* kAll[] = {&kStrings,       &kSecApp,   &kSecFile,   &kSecSave,       &kSecEdit, &kSecErr,
+                                      &kSecTime,       &kSecUi,    &kSecMenu,   &kSecSidebar,    &kSecHome, &kSecPrefs,
+                                      &kSecColor,      &kSecPara,  &kSecUpdate, &kSecTabsDialog, &kSecCmd,  &kSecFind,
+                                      &kSecDialogDemo, &kSecSheet, &kTable,     &kPlural};
 
 }  // namespace
 
@@ -656,19 +603,50 @@ Strings assemble(std::span<std::string> texts) {
       EditMsg{take(), take(), take(), take(), take()},
       ErrMsg{take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take()},
       TimeMsg{take(), Plural{take(), take()}, Plural{take(), take()}, take(), take()},
-      Ui{take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take()},
-      Menu{take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take()},
+      Ui{take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(),
+         take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take()},
+      Menu{take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(),
+           take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(),
+           take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(),
+           take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(),
+           take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(),
+           take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(),
+           take(), take(), take(), take(), take(), take(), take(), take()},
       sidebar::Sidebar{take(), take(), take(), take()},
-      Home{take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take()},
-      prefs::Prefs{take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take()},
-      Color{take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take()},
+      Home{take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(),
+           take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(),
+           take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(),
+           take(), take(), take(), take(), take(), take(), take(), take(), take()},
+      prefs::Prefs{take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(),
+                   take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(),
+                   take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(),
+                   take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(),
+                   take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(),
+                   take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(),
+                   take(), take(), take(), take(), take(), take(), take()},
+      Color{take(), take(), take(), take(), take(), take(), take(), take(), take(), take(),
+            take(), take(), take(), take(), take(), take(), take(), take(), take(), take()},
       Para{take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take()},
-      Update{take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take()},
-      tabs_dialog::TabsDialog{take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), Plural{take(), take()}},
-      cmd::Cmd{cmd::Table{take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take()}},
-      find::Find{take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take()},
+      Update{take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(),
+             take(), take(), take(), take(), take(), take()},
+      tabs_dialog::TabsDialog{take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(),
+                              take(), take(), take(), take(), Plural{take(), take()}},
+      cmd::Cmd{cmd::Table{take(), take(), take(), take(), take(), take(), take(), take(),
+                          take(), take(), take(), take(), take(), take(), take(), take(),
+                          take(), take(), take(), take(), take(), take(), take(), take()}},
+      find::Find{take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(),
+                 take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(),
+                 take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take()},
       dialog_demo::DialogDemo{take(), take(), take(), take(), take(), take()},
-      sheet::Sheet{take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take()},
+      sheet::Sheet{take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(),
+                   take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(),
+                   take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(),
+                   take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(),
+                   take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(),
+                   take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(),
+                   take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(),
+                   take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(), take(),
+                   take(), take(), take(), take(), take(), take(), take(), take()},
   };
 }
 
