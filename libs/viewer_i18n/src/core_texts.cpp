@@ -30,8 +30,8 @@ std::optional<std::string> more_rows(const TabsDialog& t, Lang lang, std::uint64
 namespace viewer::i18n::color {
 
 std::optional<std::string> shade_name(const Color& t, unsigned column, unsigned row) {
-  const std::string* const kBases[] = {&t.grey_light, &t.grey,  &t.red,  &t.orange, &t.yellow,
-                                       &t.green,      &t.teal,  &t.blue, &t.purple, &t.pink};
+  const std::string* const kBases[] = {&t.grey_light, &t.grey, &t.red,  &t.orange, &t.yellow,
+                                       &t.green,      &t.teal, &t.blue, &t.purple, &t.pink};
   if (column >= 10 || row >= 6) return std::nullopt;
   const bool tint = row < 3;
   const unsigned n = tint ? 3 - row : row - 2;

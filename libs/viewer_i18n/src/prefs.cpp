@@ -1,9 +1,9 @@
 #include "viewer_i18n/prefs.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <fmt/format.h>
 
 #include "kivo_base/ascii.h"
 #include "kivo_base/panic.h"
@@ -57,10 +57,9 @@ std::string color_label(const Color& names, std::string_view hex) {
   const struct {
     std::string_view hex;
     const std::string* name;
-  } kList[] = {{"1F2328", &names.black},  {"D93025", &names.red},  {"E8710A", &names.orange},
-               {"F9AB00", &names.yellow}, {"188038", &names.green}, {"12A4AF", &names.teal},
-               {"1A56C4", &names.blue},   {"8430CE", &names.purple}, {"D01884", &names.pink},
-               {"FFFFFF", &names.white}};
+  } kList[] = {{"1F2328", &names.black}, {"D93025", &names.red},  {"E8710A", &names.orange}, {"F9AB00", &names.yellow},
+               {"188038", &names.green}, {"12A4AF", &names.teal}, {"1A56C4", &names.blue},   {"8430CE", &names.purple},
+               {"D01884", &names.pink},  {"FFFFFF", &names.white}};
   for (const auto& c : kList)
     if (kivo::ascii_iequals(c.hex, hex)) return *c.name;
   return "#" + std::string(hex);
@@ -101,8 +100,8 @@ std::string segment_tooltip(const Prefs& texts, Renderer segment, Renderer chose
 }
 
 std::expected<CustomPage, PageRefused> custom_page(const PageFields& fields) {
-  const std::optional<double> all[] = {fields.top,  fields.bottom, fields.left,
-                                       fields.right, fields.width, fields.height};
+  const std::optional<double> all[] = {fields.top,   fields.bottom, fields.left,
+                                       fields.right, fields.width,  fields.height};
   double cm[6];
   for (std::size_t i = 0; i < 6; ++i) {
     if (!all[i] || !std::isfinite(*all[i])) return std::unexpected(PageRefused::Invalid);

@@ -1,4 +1,4 @@
-#include "viewer_i18n/read.h"
+#include <fmt/format.h>
 
 #include <charconv>
 #include <cmath>
@@ -7,9 +7,8 @@
 #include <span>
 #include <utility>
 
-#include <fmt/format.h>
-
 #include "layout.h"
+#include "viewer_i18n/read.h"
 
 namespace viewer::i18n {
 
@@ -154,7 +153,8 @@ class Reader {
             break;
           }
         }
-        if (index == rec.fields.size()) return fail(fmt::format("unknown field `{}`, expected {}", key, expected_keys(rec)));
+        if (index == rec.fields.size())
+          return fail(fmt::format("unknown field `{}`, expected {}", key, expected_keys(rec)));
         if (seen[index]) return fail(fmt::format("duplicate field `{}`", key));
         skip_ws();
         if (at_end()) return fail("EOF while parsing an object");
@@ -254,7 +254,8 @@ class Reader {
       const char c = peek();
       ++m_pos;
       if (c == '"') break;
-      if (static_cast<unsigned char>(c) < 0x20) return fail("control character (\\u0000-\\u001F) found while parsing a string");
+      if (static_cast<unsigned char>(c) < 0x20)
+        return fail("control character (\\u0000-\\u001F) found while parsing a string");
       if (c != '\\') {
         out += c;
         continue;

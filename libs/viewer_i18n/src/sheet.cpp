@@ -26,12 +26,12 @@ std::optional<std::string_view> tool_text(const Sheet& t, ToolId tool) {
   if (at < kFirstSheetTool || at >= kFirstSheetTool + 30) return std::nullopt;
   // The 30 `tool_` texts, in the order of the spreadsheet tools.
   const std::string* const kTools[30] = {
-      &t.tool_undo,       &t.tool_redo,        &t.tool_print,      &t.tool_zoom,          &t.tool_currency,
-      &t.tool_percent,    &t.tool_decimal_dec, &t.tool_decimal_inc, &t.tool_number_format, &t.tool_font,
-      &t.tool_size_down,  &t.tool_size,        &t.tool_size_up,    &t.tool_bold,          &t.tool_italic,
-      &t.tool_strike,     &t.tool_text_color,  &t.tool_fill_color, &t.tool_borders,       &t.tool_merge,
-      &t.tool_halign,     &t.tool_valign,      &t.tool_wrap,       &t.tool_rotate,        &t.tool_link,
-      &t.tool_comment,    &t.tool_chart,       &t.tool_filter,     &t.tool_functions,     &t.tool_hide_toolbar};
+      &t.tool_undo,      &t.tool_redo,        &t.tool_print,       &t.tool_zoom,          &t.tool_currency,
+      &t.tool_percent,   &t.tool_decimal_dec, &t.tool_decimal_inc, &t.tool_number_format, &t.tool_font,
+      &t.tool_size_down, &t.tool_size,        &t.tool_size_up,     &t.tool_bold,          &t.tool_italic,
+      &t.tool_strike,    &t.tool_text_color,  &t.tool_fill_color,  &t.tool_borders,       &t.tool_merge,
+      &t.tool_halign,    &t.tool_valign,      &t.tool_wrap,        &t.tool_rotate,        &t.tool_link,
+      &t.tool_comment,   &t.tool_chart,       &t.tool_filter,      &t.tool_functions,     &t.tool_hide_toolbar};
   return *kTools[at - kFirstSheetTool];
 }
 
@@ -73,11 +73,8 @@ std::string_view tt_purple(Lang lang) { return sheet_of(lang).chart_color_purple
 }  // namespace
 
 const std::array<Swatch, 5>& chart_swatches() {
-  static constexpr std::array<Swatch, 5> kSwatches{{{"006A63", tt_teal},
-                                                    {"1A56C4", tt_blue},
-                                                    {"E8590C", tt_orange},
-                                                    {"2F9E44", tt_green},
-                                                    {"9C36B5", tt_purple}}};
+  static constexpr std::array<Swatch, 5> kSwatches{
+      {{"006A63", tt_teal}, {"1A56C4", tt_blue}, {"E8590C", tt_orange}, {"2F9E44", tt_green}, {"9C36B5", tt_purple}}};
   return kSwatches;
 }
 

@@ -1,9 +1,9 @@
 #include "viewer_i18n/title.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <limits>
-
-#include <fmt/format.h>
 
 #include "kivo_base/ascii.h"
 #include "kivo_base/panic.h"
@@ -25,12 +25,9 @@ std::string document(const Strings& s, const DocTitle& doc) {
   const std::string page = fmt::format("{}", doc.page);
   const std::string pages = fmt::format("{}", doc.pages);
   const std::string zoom = fmt::format("{}", zoom_percent(doc.zoom));
-  std::string out = format::fill(s.app.doc_title, {{"mark", mark},
-                                                   {"name", doc.name},
-                                                   {"page_label", s.app.page},
-                                                   {"n", page},
-                                                   {"total", pages},
-                                                   {"zoom", zoom}});
+  std::string out = format::fill(
+      s.app.doc_title,
+      {{"mark", mark}, {"name", doc.name}, {"page_label", s.app.page}, {"n", page}, {"total", pages}, {"zoom", zoom}});
   if (doc.read_only) {
     out += " · ";
     out += s.file.read_only;

@@ -1,9 +1,10 @@
 // Reasons chosen from error kinds, and the localised message of a failed save.
+#include "viewer_i18n/errors.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "viewer_i18n/errors.h"
 #include "viewer_i18n/format.h"
 #include "viewer_i18n/strings.h"
 

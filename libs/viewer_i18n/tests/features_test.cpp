@@ -97,11 +97,16 @@ struct SpacingCase {
 TEST(Para, LineSpacingLabels) {
   using R = para::LineRule;
   const SpacingCase cases[] = {
-      {360, R::Exact, "18 pt", "18 pt"},         {270, R::AtLeast, "13,5 pt", "13.5 pt"},
-      {241, R::Exact, "12,05 pt", "12.05 pt"},   {276, R::Auto, "1,15", "1.15"},
-      {240, R::Auto, "1", "1"},                  {300, R::Auto, "1,25", "1.25"},
-      {480, R::Auto, "2", "2"},                  {600, R::Auto, "2,5", "2.5"},
-      {0, R::Auto, std::nullopt, std::nullopt},  {-5, R::Exact, std::nullopt, std::nullopt},
+      {360, R::Exact, "18 pt", "18 pt"},
+      {270, R::AtLeast, "13,5 pt", "13.5 pt"},
+      {241, R::Exact, "12,05 pt", "12.05 pt"},
+      {276, R::Auto, "1,15", "1.15"},
+      {240, R::Auto, "1", "1"},
+      {300, R::Auto, "1,25", "1.25"},
+      {480, R::Auto, "2", "2"},
+      {600, R::Auto, "2,5", "2.5"},
+      {0, R::Auto, std::nullopt, std::nullopt},
+      {-5, R::Exact, std::nullopt, std::nullopt},
       {std::nan(""), R::Auto, std::nullopt, std::nullopt},
   };
   for (const SpacingCase& c : cases) {
@@ -120,8 +125,8 @@ TEST(Para, DialogFieldsWhenItOpens) {
 }
 
 TEST(Cmd, RefusalMaps) {
-  using kivo_doc::table_cmd::Refusal;
   using kivo_doc::table_anchor::TableInsertRefused;
+  using kivo_doc::table_cmd::Refusal;
   const cmd::Table& en = EN.cmd.table;
   EXPECT_EQ(cmd::refusal(en, Refusal::NotInCell), "Place the cursor inside a table cell first");
   EXPECT_EQ(cmd::refusal(en, Refusal::MergedCells), "This action is not supported on tables with merged cells");
@@ -155,8 +160,12 @@ TEST(Find, Summaries) {
   const SummaryCase cases[] = {
       {"empty query", {}, std::nullopt},
       {"nothing found", {.query_empty = false, .replaced = {}}, "No results — check Aa / ab / ă"},
-      {"all listed", {.query_empty = false, .found = 7, .listed = 7, .page_groups = 2, .replaced = {}}, "7 results in 2 pages"},
-      {"capped", {.query_empty = false, .found = 6000, .listed = 5000, .page_groups = 40, .replaced = {}}, "Showing 5000 of 6000 results"},
+      {"all listed",
+       {.query_empty = false, .found = 7, .listed = 7, .page_groups = 2, .replaced = {}},
+       "7 results in 2 pages"},
+      {"capped",
+       {.query_empty = false, .found = 6000, .listed = 5000, .page_groups = 40, .replaced = {}},
+       "Showing 5000 of 6000 results"},
       {"after replace all",
        {.query_empty = false, .found = 10, .listed = 10, .page_groups = 1, .replaced = find::Replaced{8, 8}},
        "Replaced 8/8 — one Ctrl+Z undoes all"},
@@ -165,7 +174,9 @@ TEST(Find, Summaries) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(find::summary(EN.find, c.results), c.en);
   }
-  EXPECT_EQ(find::summary(VI.find, {.query_empty = false, .found = 6000, .listed = 5000, .page_groups = 0, .replaced = {}}), "Hiện 5000 trong 6000 kết quả");
+  EXPECT_EQ(
+      find::summary(VI.find, {.query_empty = false, .found = 6000, .listed = 5000, .page_groups = 0, .replaced = {}}),
+      "Hiện 5000 trong 6000 kết quả");
   EXPECT_EQ(find::group_page(EN.find, 3), "Page 3");
   using kivo_doc::find::ReplaceRefused;
   EXPECT_EQ(&find::refusal(EN.find, ReplaceRefused::StaleRevision), &EN.find.refused_stale);
@@ -215,8 +226,7 @@ struct PageCase {
 TEST(Prefs, CustomPage) {
   using prefs::PageRefused;
   const PageCase cases[] = {
-      {"A4 with Decree 30 margins", {2, 2, 3, 2, 21, 29.7},
-       prefs::CustomPage{11906, 16838, 1134, 1134, 1134, 1701}},
+      {"A4 with Decree 30 margins", {2, 2, 3, 2, 21, 29.7}, prefs::CustomPage{11906, 16838, 1134, 1134, 1134, 1701}},
       {"0.42 cm left between the margins", {2, 2, 10.29, 10.29, 21, 29.7}, std::unexpected(PageRefused::MarginsExceed)},
       {"a field without a number", {2, 2, std::nullopt, 2, 21, 29.7}, std::unexpected(PageRefused::Invalid)},
       {"not finite", {2, 2, 2, 2, std::nan(""), 29.7}, std::unexpected(PageRefused::Invalid)},
@@ -270,7 +280,8 @@ TEST(Sheet, FormatsStatisticsAndZoom) {
   EXPECT_EQ(sheet::format_example(EN.sheet, FormatKind::Auto), nullptr);
   EXPECT_EQ(sheet::format_example(VI.sheet, FormatKind::Plain), nullptr);
   EXPECT_EQ(*sheet::format_example(EN.sheet, FormatKind::DateTime), "8/29/2026 3:59 PM");
-  EXPECT_EQ(*sheet::format_example(VI.sheet, FormatKind::Currency), *sheet::format_example(VI.sheet, FormatKind::CurrencyRounded));
+  EXPECT_EQ(*sheet::format_example(VI.sheet, FormatKind::Currency),
+            *sheet::format_example(VI.sheet, FormatKind::CurrencyRounded));
   EXPECT_EQ(sheet::format_name(EN.sheet, FormatKind::CurrencyRounded), "Currency rounded");
   EXPECT_EQ(sheet::stat_label(VI.sheet, sheet::StatKind::Average), "TB:");
   EXPECT_EQ(sheet::zoom_text(EN, 1.5), "150%");

@@ -1,4 +1,6 @@
 // Filling, numbers, decimals and time labels.
+#include "viewer_i18n/format.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "viewer_i18n/format.h"
 #include "viewer_i18n/strings.h"
 
 namespace viewer::i18n::format {

@@ -175,9 +175,10 @@ TEST(Reader, BrokenSetsFailAsAWhole) {
        set_edit::replace_section(en, "time",
                                  R"({"just_now": "a", "minutes_ago": {"one": "b", "other": "c"}, "yesterday": "d"})"),
        "missing field `hours_ago`"},
-      {"extra key", set_edit::add_key(en, "sidebar", "extra", "x"), "unknown field `extra`, expected one of "
-                                                                    "`right_title`, `coming_soon`, `tab_outline`, "
-                                                                    "`tab_pages`"},
+      {"extra key", set_edit::add_key(en, "sidebar", "extra", "x"),
+       "unknown field `extra`, expected one of "
+       "`right_title`, `coming_soon`, `tab_outline`, "
+       "`tab_pages`"},
       {"repeated key", set_edit::add_key(en, "sidebar", "tab_pages", "Pages"), "duplicate field `tab_pages`"},
       {"plural as a string",
        set_edit::replace_section(en, "tabs_dialog",
@@ -189,11 +190,13 @@ TEST(Reader, BrokenSetsFailAsAWhole) {
                                  }()),
        "invalid type: string \"+{n}\", expected struct Plural"},
       {"missing section", set_edit::drop_section(en, "dialog_demo"), "missing field `dialog_demo`"},
-      {"section of 78 texts", set_edit::replace_section(en, "prefs", [] {
-                                std::string a = "[";
-                                for (int i = 0; i < 78; ++i) a += i ? ", \"\"" : "\"\"";
-                                return a + "]";
-                              }()),
+      {"section of 78 texts",
+       set_edit::replace_section(en, "prefs",
+                                 [] {
+                                   std::string a = "[";
+                                   for (int i = 0; i < 78; ++i) a += i ? ", \"\"" : "\"\"";
+                                   return a + "]";
+                                 }()),
        "invalid length 78, expected struct Prefs with 79 elements"},
       {"text as a number", set_edit::replace_section(en, "dialog_demo", R"({"title": 5})"),
        "invalid type: integer `5`, expected a string"},

@@ -59,11 +59,11 @@ TEST(Sets, SameKeysAndPlaceholdersInBothLanguages) {
 // Every placeholder is one that the code fills; filled with its names, no text
 // keeps a brace (the tab leaders and the like hold none).
 TEST(Sets, EveryTextFillsWithoutLeftoverPlaceholders) {
-  const std::set<std::string> known = {"n",     "total", "name",  "detail", "zoom",  "words", "paragraphs",
-                                       "selected", "keys", "version", "day", "month", "year",  "app",
-                                       "mark",  "page_label", "sheet", "time", "max",  "rows",  "cols",
-                                       "row",   "col",   "pages", "base",  "step",  "hex",   "step",
-                                       "path",  "cm",    "w",     "h",     "label", "info",  "value"};
+  const std::set<std::string> known = {"n",        "total",      "name",    "detail", "zoom",  "words", "paragraphs",
+                                       "selected", "keys",       "version", "day",    "month", "year",  "app",
+                                       "mark",     "page_label", "sheet",   "time",   "max",   "rows",  "cols",
+                                       "row",      "col",        "pages",   "base",   "step",  "hex",   "step",
+                                       "path",     "cm",         "w",       "h",      "label", "info",  "value"};
   for (Lang lang : {Lang::Vi, Lang::En}) {
     for (const auto& [name, text] : texts_of(strings::get(lang))) {
       SCOPED_TRACE(name);
@@ -136,7 +136,8 @@ TEST(Sets, TextsAsTheirOwnersGiveThem) {
   EXPECT_EQ(vi.file.open_failed_hint, "Kéo-thả file .docx khác vào cửa sổ, hoặc Ctrl+O để chọn.");
   EXPECT_EQ(en.find.replaced, "Replaced {n}/{total} — one Ctrl+Z undoes all");
   for (Lang lang : {Lang::Vi, Lang::En})
-    for (const auto& [name, text] : texts_of(strings::get(lang))) EXPECT_EQ(text.find("Cmd+"), std::string::npos) << name;
+    for (const auto& [name, text] : texts_of(strings::get(lang)))
+      EXPECT_EQ(text.find("Cmd+"), std::string::npos) << name;
   // Escaped quotation marks survive.
   EXPECT_EQ(en.home.confirm_delete_recent_body, "\"{name}\" will be moved to the Trash.");
   // Texts the same in both sets, and only there.

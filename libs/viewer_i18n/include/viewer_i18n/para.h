@@ -22,10 +22,10 @@ std::string heading_name(std::uint8_t level, Lang lang);
 
 /// What the toolbar knows of the paragraph style at the caret.
 struct StyleFacts {
-  bool has_facts = false;              // false: nothing known
+  bool has_facts = false;                 // false: nothing known
   std::optional<std::string_view> style;  // the style identifier as the document writes it
-  std::uint8_t heading_level = 0;      // 1 to 6 when the style is a heading, else 0
-  bool styles_differ = false;          // the selection's paragraphs differ in style
+  std::uint8_t heading_level = 0;         // 1 to 6 when the style is a heading, else 0
+  bool styles_differ = false;             // the selection's paragraphs differ in style
 };
 
 /// The style combo's label: a heading's name, another style's identifier,
@@ -50,7 +50,7 @@ std::optional<std::string> line_spacing_label(const Para& texts, double line, Li
 /// The effective values common to the selection's paragraphs; absent when they
 /// differ.
 struct ParaFacts {
-  std::optional<double> line;          // as stored: 240ths of a line, or twips
+  std::optional<double> line;  // as stored: 240ths of a line, or twips
   std::optional<double> before_twips;
   std::optional<double> after_twips;
   std::optional<double> indent_twips;  // first-line indent

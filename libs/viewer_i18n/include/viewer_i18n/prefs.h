@@ -63,8 +63,8 @@ struct CustomPage {
 
 /// Why OK of the dialog was refused.
 enum class PageRefused : std::uint8_t {
-  Invalid,         // a field holds no finite number
-  MarginsExceed,   // less than 0.4233 cm (240 twips) remains between the margins
+  Invalid,        // a field holds no finite number
+  MarginsExceed,  // less than 0.4233 cm (240 twips) remains between the margins
 };
 
 /// The page of the dialog's fields: each value clamped to 0 to 55.88 cm first, the

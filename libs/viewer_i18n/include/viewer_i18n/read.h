@@ -43,6 +43,6 @@ struct ReadError {
 /// "Ui", "Strings", ...) into its texts in depth-first declaration order. An
 /// unknown record name fails with "no record named `x`" at line 1, column 0.
 [[nodiscard]] std::expected<std::vector<std::string>, ReadError> read_record(std::string_view json,
-                                                                           std::string_view record);
+                                                                             std::string_view record);
 
 }  // namespace viewer::i18n

@@ -54,7 +54,18 @@ struct Swatch {
 const std::array<Swatch, 5>& chart_swatches();
 
 /// The number formats, in menu order.
-enum class FormatKind : std::uint8_t { Auto, Plain, Number, Percent, Scientific, Currency, CurrencyRounded, Date, Time, DateTime };
+enum class FormatKind : std::uint8_t {
+  Auto,
+  Plain,
+  Number,
+  Percent,
+  Scientific,
+  Currency,
+  CurrencyRounded,
+  Date,
+  Time,
+  DateTime
+};
 
 /// A format's name in the menu and the panel.
 const std::string& format_name(const Sheet& texts, FormatKind kind);

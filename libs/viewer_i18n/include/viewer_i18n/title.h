@@ -15,13 +15,13 @@ namespace viewer::i18n::title {
 
 /// What the document window's title shows.
 struct DocTitle {
-  std::string_view name;       // the document's file name, without its folder
-  bool read_only = false;      // opened read-only: no mark, " · READ-ONLY" appended
-  bool has_package = true;     // holds the package it was read or made from
-  bool changed = false;        // its revision differs from the last open or save
-  std::uint64_t page = 1;      // the page under the middle of the view (page_under_middle)
-  std::uint64_t pages = 1;     // the page count of the current layout, shown as it is
-  double zoom = 1.0;           // zoom factor; shown in whole percent
+  std::string_view name;    // the document's file name, without its folder
+  bool read_only = false;   // opened read-only: no mark, " · READ-ONLY" appended
+  bool has_package = true;  // holds the package it was read or made from
+  bool changed = false;     // its revision differs from the last open or save
+  std::uint64_t page = 1;   // the page under the middle of the view (page_under_middle)
+  std::uint64_t pages = 1;  // the page count of the current layout, shown as it is
+  double zoom = 1.0;        // zoom factor; shown in whole percent
 };
 
 /// app.doc_title filled: the unsaved mark and a space when the document is
@@ -42,11 +42,11 @@ const std::string& empty(const Strings& s, AppKind app);
 /// Where the document view stands, for the page number of the title.
 struct ViewProbe {
   double page_height_twips = 16838;
-  double zoom = 1.0;          // zoom factor
-  double scale = 1.0;         // window scale factor; below 0.5 counts as 0.5
-  double view_height = 0;     // device pixels
-  double scroll_y = 0;        // device pixels
-  std::uint64_t pages = 1;    // 0 counts as 1
+  double zoom = 1.0;        // zoom factor
+  double scale = 1.0;       // window scale factor; below 0.5 counts as 0.5
+  double view_height = 0;   // device pixels
+  double scroll_y = 0;      // device pixels
+  std::uint64_t pages = 1;  // 0 counts as 1
 };
 
 /// The page under the vertical middle of the view, 1 to the page count: the page
