@@ -4,6 +4,14 @@
 
 #include "viewer_i18n/format.h"
 
+namespace viewer::i18n {
+
+std::string_view tt_size_step_down(Lang lang) { return strings::get(lang).ui.size_step_down; }
+std::string_view tt_size_step_up(Lang lang) { return strings::get(lang).ui.size_step_up; }
+std::string_view tt_toast_close(Lang lang) { return strings::get(lang).ui.toast_close; }
+
+}  // namespace viewer::i18n
+
 namespace viewer::i18n::tabs_dialog {
 
 const std::string* kind_name(const TabsDialog& t, std::uint8_t kind) {

@@ -7,6 +7,8 @@
 #include <span>
 #include <utility>
 
+#include "kivo_base/debug_text.h"
+#include "kivo_base/utf8.h"
 #include "layout.h"
 #include "viewer_i18n/read.h"
 
@@ -20,28 +22,6 @@ namespace {
 
 using layout::FieldDesc;
 using layout::RecordDesc;
-
-// The string as a debug print writes it: in double quotes, with quotes, backslashes
-// and control characters escaped.
-std::string debug_quoted(std::string_view s) {
-  std::string out = "\"";
-  for (char c : s) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
-          out += fmt::format("\\u{{{:x}}}", static_cast<unsigned char>(c));
-        else
-          out += c;
-    }
-  }
-  out += '"';
-  return out;
-}
 
 // "`a`", "`a` or `b`", "one of `a`, `b`, `c`".
 std::string expected_keys(const RecordDesc& rec) {
@@ -314,21 +294,7 @@ class Reader {
       if (low < 0xDC00 || low > 0xDFFF) return fail("lone leading surrogate in hex escape");
       cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
     }
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | (cp >> 6));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (cp >> 18));
-      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
+    kivo::utf8::append(out, static_cast<char32_t>(cp));
     return true;
   }
 
@@ -365,7 +331,9 @@ class Reader {
     if (c == '"') {
       std::string s;
       if (!string(s)) return std::nullopt;
-      return "string " + debug_quoted(s);
+      std::string shown = "string ";
+      kivo::append_debug_quoted(shown, s);
+      return shown;
     }
     if (c == '-' || (c >= '0' && c <= '9')) return number();
     ++m_pos;

@@ -287,6 +287,12 @@ TEST(Sheet, FormatsStatisticsAndZoom) {
   EXPECT_EQ(sheet::zoom_text(EN, 1.5), "150%");
 }
 
+TEST(Ui, TooltipFunctions) {
+  EXPECT_EQ(tt_size_step_up(Lang::En), "Increase font size by 0.5 pt");
+  EXPECT_EQ(tt_size_step_down(Lang::Vi), "Giảm cỡ chữ 0,5 điểm");
+  EXPECT_EQ(tt_toast_close(Lang::Vi), "Đóng");
+}
+
 TEST(TabsDialog, NamesAndFurtherRows) {
   const tabs_dialog::TabsDialog& en = EN.tabs_dialog;
   EXPECT_EQ(tabs_dialog::more_rows(en, Lang::En, 1), "+1 more tab stop (use ↑/↓)");

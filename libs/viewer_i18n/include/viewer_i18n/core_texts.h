@@ -1,5 +1,6 @@
-// Texts composed from pieces of the core sections: the tabs dialog's names and its
-// line of further rows, and the colour lists' names of the palette grid.
+// Texts composed from pieces of the core sections: the tooltips of the size steps
+// and toasts, the tabs dialog's names and its line of further rows, and the colour
+// lists' names of the palette grid.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,16 @@
 
 #include "viewer_i18n/records.h"
 #include "viewer_i18n/strings.h"
+
+namespace viewer::i18n {
+
+/// Tooltip functions of the size list's step buttons and a toast's close button:
+/// the text of the set of the language they are given.
+std::string_view tt_size_step_down(Lang lang);
+std::string_view tt_size_step_up(Lang lang);
+std::string_view tt_toast_close(Lang lang);
+
+}  // namespace viewer::i18n
 
 namespace viewer::i18n::tabs_dialog {
 
