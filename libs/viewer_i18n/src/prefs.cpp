@@ -33,6 +33,21 @@ std::string row_text(const Prefs& texts, std::string_view name, std::string_view
   return format::fill(texts.row_value, {{"name", name}, {"value", value}});
 }
 
+const std::string* paper_name(const Prefs& t, unsigned preset) {
+  const std::string* const kNames[] = {&t.paper_a4, &t.paper_a5, &t.paper_a3, &t.paper_a2, &t.paper_letter};
+  return preset < 5 ? kNames[preset] : nullptr;
+}
+
+const std::string* margins_name(const Prefs& t, unsigned preset) {
+  const std::string* const kNames[] = {&t.margin_nd30, &t.margin_normal, &t.margin_narrow, &t.margin_moderate,
+                                       &t.margin_wide};
+  return preset < 5 ? kNames[preset] : nullptr;
+}
+
+std::string with_level(std::string_view tmpl, std::uint8_t level) {
+  return format::fill(tmpl, {{"n", fmt::format("{}", level)}});
+}
+
 std::string size_label(std::uint32_t half_points, Lang lang) {
   std::string out = format::num(half_points / 2, lang);
   if (half_points % 2 != 0) {

@@ -8,6 +8,7 @@
 #include "kivo_ui/frame/frame.h"
 #include "viewer_i18n/cmd.h"
 #include "viewer_i18n/core_texts.h"
+#include "viewer_i18n/edit.h"
 #include "viewer_i18n/find.h"
 #include "viewer_i18n/para.h"
 #include "viewer_i18n/prefs.h"
@@ -67,6 +68,21 @@ TEST(Title, OpenAndSaveMessages) {
   EXPECT_EQ(title::save_as_name("Report.DOCX", errors::FileKind::Document), "Report.DOCX");
   EXPECT_EQ(title::save_as_name("Book.xlsm", errors::FileKind::Workbook), "Book.xlsm");
   EXPECT_EQ(title::save_as_name("Book", errors::FileKind::Workbook), "Book.xlsx");
+}
+
+TEST(Edit, RefusedEditsAndClipboard) {
+  const EditMsg& en = EN.edit;
+  EXPECT_TRUE(edit::only_control_or_direction("\u200b"));
+  EXPECT_TRUE(edit::only_control_or_direction("\x01\u202e\ufeff"));
+  EXPECT_FALSE(edit::only_control_or_direction("a\u200b"));
+  EXPECT_FALSE(edit::only_control_or_direction("\t"));
+  EXPECT_FALSE(edit::only_control_or_direction(""));
+  EXPECT_FALSE(edit::only_control_or_direction("\xff"));
+  EXPECT_EQ(edit::refused_text(en, {.char_flag = true, .selection = false}), &en.op_rejected_char);
+  EXPECT_EQ(edit::refused_text(en, {.char_flag = false, .selection = true}), &en.op_rejected_selection);
+  EXPECT_EQ(edit::refused_text(en, {.char_flag = false, .selection = false}), nullptr);
+  EXPECT_EQ(edit::copy_failed(en, "clipboard: busy"), "Could not copy to the clipboard: clipboard: busy");
+  EXPECT_EQ(edit::clipboard_read_failed(VI.edit, "clipboard: x"), "Không đọc được clipboard: clipboard: x");
 }
 
 TEST(Para, StyleComboAndHeadingNames) {
@@ -196,6 +212,15 @@ TEST(Prefs, RowsAndLabels) {
   EXPECT_EQ(prefs::color_label(EN.color, "d93025"), "Red");
   EXPECT_EQ(prefs::color_label(VI.color, "#1A56C4"), "Xanh dương");
   EXPECT_EQ(prefs::color_label(EN.color, "123456"), "#123456");
+}
+
+TEST(Prefs, PresetsAndLevels) {
+  EXPECT_EQ(*prefs::paper_name(EN.prefs, 4), "Letter");
+  EXPECT_EQ(prefs::paper_name(EN.prefs, 5), nullptr);
+  EXPECT_EQ(*prefs::margins_name(VI.prefs, 1), "Thường (2,54 cm bốn phía)");
+  EXPECT_EQ(*prefs::margins_name(EN.prefs, 1), "Normal (2.54 cm all sides)");
+  EXPECT_EQ(prefs::with_level(EN.prefs.heading_size, 2), "Heading 2 size");
+  EXPECT_EQ(prefs::with_level(VI.prefs.heading_level_short, 6), "H6");
 }
 
 TEST(Prefs, RendererInfo) {

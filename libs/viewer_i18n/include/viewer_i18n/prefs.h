@@ -18,6 +18,19 @@ namespace viewer::i18n::prefs {
 /// prefs.row_value: "{name}: {value}".
 std::string row_text(const Prefs& texts, std::string_view name, std::string_view value);
 
+/// The label of a paper preset by its place in the paper list: A4, A5, A3, A2,
+/// Letter (0 to 4); none beyond.
+const std::string* paper_name(const Prefs& texts, unsigned preset);
+
+/// The label of a margins preset by its place in the margins list: Decree 30,
+/// normal, narrow, moderate, wide (0 to 4); none beyond.
+const std::string* margins_name(const Prefs& texts, unsigned preset);
+
+/// A text of the heading rows filled with a level: heading_size,
+/// heading_font_level, heading_color_level, heading_level_label or
+/// heading_level_short with {n} = `level` in plain digits.
+std::string with_level(std::string_view tmpl, std::uint8_t level);
+
 /// A font size in half points: whole points by format::num, and for an odd count
 /// the decimal separator and "5" ("10,5" in Vietnamese, "10.5" in English).
 std::string size_label(std::uint32_t half_points, Lang lang);
