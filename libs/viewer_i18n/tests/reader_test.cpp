@@ -233,3 +233,38 @@ TEST(Reader, BrokenSetMessageNamesTheFileAndPosition) {
 
 }  // namespace
 }  // namespace viewer::i18n
+
+namespace viewer::i18n {
+namespace {
+
+// Cut or damaged sets end in an error with a position inside the text, never in a
+// crash or a partial set.
+TEST(Reader, TruncatedAndDamagedSetsFailCleanly) {
+  const std::string en = set_edit::english();
+  const auto lines_of = [](std::string_view s) {
+    std::uint32_t n = 1;
+    for (char c : s) n += c == '\n';
+    return n;
+  };
+  for (std::size_t cut = 0; cut + 1 < en.size(); cut += 89) {
+    const std::string_view part(en.data(), cut);
+    auto got = read_strings(part);
+    ASSERT_FALSE(got.has_value()) << cut;
+    EXPECT_LE(got.error().line, lines_of(part));
+  }
+  const char noise[] = {'{', '}', '[', ']', ',', ':', '"', '\\', 'x', '\0', '\n', '-', '5'};
+  std::uint32_t seed = 12345;
+  for (int round = 0; round < 400; ++round) {
+    std::string damaged = en;
+    seed = seed * 1103515245u + 12345u;
+    const std::size_t at = (seed >> 8) % damaged.size();
+    damaged[at] = noise[(seed >> 3) % sizeof noise];
+    auto got = read_strings(damaged);
+    if (!got) {
+      EXPECT_LE(got.error().line, lines_of(damaged));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace viewer::i18n
