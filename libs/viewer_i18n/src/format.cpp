@@ -1,11 +1,11 @@
 #include "viewer_i18n/format.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <limits>
+
+#include <fmt/format.h>
 
 namespace viewer::i18n::format {
 

@@ -1,9 +1,9 @@
 #include "viewer_i18n/para.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <cmath>
+
+#include <fmt/format.h>
 
 #include "viewer_i18n/format.h"
 

@@ -1,9 +1,9 @@
 #include "viewer_i18n/prefs.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <cmath>
+
+#include <fmt/format.h>
 
 #include "kivo_base/ascii.h"
 #include "kivo_base/panic.h"

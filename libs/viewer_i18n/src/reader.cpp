@@ -1,4 +1,4 @@
-#include <fmt/format.h>
+#include "viewer_i18n/read.h"
 
 #include <charconv>
 #include <cmath>
@@ -7,10 +7,11 @@
 #include <span>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "kivo_base/debug_text.h"
 #include "kivo_base/utf8.h"
 #include "layout.h"
-#include "viewer_i18n/read.h"
 
 namespace viewer::i18n {
 

@@ -1,9 +1,9 @@
 #include "viewer_i18n/strings.h"
 
-#include <fmt/format.h>
-
 #include <atomic>
 #include <cstddef>
+
+#include <fmt/format.h>
 
 #include "kivo_base/panic.h"
 #include "viewer_i18n/read.h"

@@ -1,9 +1,9 @@
 #include "viewer_i18n/title.h"
 
-#include <fmt/format.h>
-
 #include <cmath>
 #include <limits>
+
+#include <fmt/format.h>
 
 #include "kivo_base/ascii.h"
 #include "kivo_base/panic.h"
