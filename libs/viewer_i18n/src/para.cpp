@@ -7,6 +7,14 @@
 
 #include "viewer_i18n/format.h"
 
+namespace viewer::i18n::sidebar {
+
+std::array<std::string_view, 3> left_tabs(const Strings& s) {
+  return {s.sidebar.tab_outline, s.sidebar.tab_pages, s.find.tab};
+}
+
+}  // namespace viewer::i18n::sidebar
+
 namespace viewer::i18n::para {
 
 namespace {

@@ -40,6 +40,15 @@ std::string workbook(const Strings& s, bool changed, std::string_view name, std:
   return format::fill(s.app.sheet_title, {{"mark", mark}, {"name", name}, {"sheet", sheet}});
 }
 
+Wordmark wordmark(std::string_view app_name) {
+  const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+  std::size_t end = 0;
+  while (end < app_name.size() && !space(app_name[end])) ++end;
+  std::size_t rest = end;
+  while (rest < app_name.size() && space(app_name[rest])) ++rest;
+  return {app_name.substr(0, end), app_name.substr(rest)};
+}
+
 const std::string& empty(const Strings& s, AppKind app) {
   return app == AppKind::Workbook ? s.app.empty_title_sheet : s.app.empty_title;
 }

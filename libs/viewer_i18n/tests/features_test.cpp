@@ -39,6 +39,14 @@ TEST(Title, Cases) {
   EXPECT_EQ(title::empty(EN, title::AppKind::Workbook), "Kivo Sheet — drop an .xlsx file onto this window");
 }
 
+TEST(Title, WordmarkAndPaneTabs) {
+  EXPECT_EQ(title::wordmark(EN.app.app_name).first, "Kivo");
+  EXPECT_EQ(title::wordmark(EN.app.app_name).rest, "Vededo");
+  EXPECT_EQ(title::wordmark("Kivo").first, "Kivo");
+  EXPECT_EQ(title::wordmark("Kivo").rest, "");
+  EXPECT_EQ(sidebar::left_tabs(VI), (std::array<std::string_view, 3>{"Mục lục", "Trang", "Tìm"}));
+}
+
 TEST(Title, PageUnderTheMiddleOfTheView) {
   // A4 at 100 %: pitch 16838 / 15 + 16 = 1138.53 pixels.
   title::ViewProbe v{.view_height = 800, .scroll_y = 0, .pages = 3};

@@ -1,5 +1,5 @@
-// The paragraph texts of the document window: the style and line-spacing combos of
-// the toolbar and the paragraph dialog's starting values.
+// The side panes' tabs and the paragraph texts of the document window: the style
+// and line-spacing combos of the toolbar and the paragraph dialog's starting values.
 #pragma once
 
 #include <array>
@@ -11,6 +11,13 @@
 
 #include "viewer_i18n/records.h"
 #include "viewer_i18n/strings.h"
+
+namespace viewer::i18n::sidebar {
+
+/// The three tabs of the left side pane: Outline, Pages and Find.
+std::array<std::string_view, 3> left_tabs(const Strings& s);
+
+}  // namespace viewer::i18n::sidebar
 
 namespace viewer::i18n::para {
 

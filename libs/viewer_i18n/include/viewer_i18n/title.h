@@ -33,6 +33,14 @@ std::string document(const Strings& s, const DocTitle& doc);
 /// `sheet` is the active sheet's name, empty when there is none.
 std::string workbook(const Strings& s, bool changed, std::string_view name, std::string_view sheet);
 
+/// The start screen's wordmark of app.app_name: the first word and the rest after
+/// the white space that follows it; a single word is drawn whole (rest empty).
+struct Wordmark {
+  std::string_view first;
+  std::string_view rest;
+};
+Wordmark wordmark(std::string_view app_name);
+
 /// Which application the window runs as.
 enum class AppKind : std::uint8_t { Document, Workbook };
 
