@@ -62,8 +62,8 @@ TEST(Sets, EveryTextFillsWithoutLeftoverPlaceholders) {
   const std::set<std::string> known = {"n",        "total",      "name",    "detail", "zoom",  "words", "paragraphs",
                                        "selected", "keys",       "version", "day",    "month", "year",  "app",
                                        "mark",     "page_label", "sheet",   "time",   "max",   "rows",  "cols",
-                                       "row",      "col",        "pages",   "base",   "step",  "hex",   "step",
-                                       "path",     "cm",         "w",       "h",      "label", "info",  "value"};
+                                       "row",      "col",        "pages",   "base",   "step",  "hex",   "path",
+                                       "cm",       "w",          "h",       "label",  "info",  "value"};
   for (Lang lang : {Lang::Vi, Lang::En}) {
     for (const auto& [name, text] : texts_of(strings::get(lang))) {
       SCOPED_TRACE(name);
