@@ -9,6 +9,7 @@
 
 #include "kivo_base/ascii.h"
 #include "kivo_ui/palette.h"
+#include "hue_sector.h"
 
 namespace kivo_ui::color_picker {
 namespace {
@@ -66,15 +67,7 @@ Rgb hsv_to_rgb(Hsv hsv) {
   const float m = v - c;
   std::uint32_t sector = 0;
   if (t > 0) sector = t >= 4294967295.0f ? std::numeric_limits<std::uint32_t>::max() : static_cast<std::uint32_t>(t);
-  float r = c, g = 0, b = x;
-  switch (sector) {
-    case 0: r = c, g = x, b = 0; break;
-    case 1: r = x, g = c, b = 0; break;
-    case 2: r = 0, g = c, b = x; break;
-    case 3: r = 0, g = x, b = c; break;
-    case 4: r = x, g = 0, b = c; break;
-    default: break;
-  }
+  const auto [r, g, b] = detail::hue_sector_rgb(sector, c, x);
   return {channel(r + m), channel(g + m), channel(b + m)};
 }
 

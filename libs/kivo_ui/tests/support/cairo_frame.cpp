@@ -9,7 +9,7 @@
 #include "kivo_ui/frame/paint.h"
 #include "kivo_ui/icon_outline.h"
 
-namespace kivo_ui::testing {
+namespace kivo_ui::test_support {
 namespace {
 
 using frame::RectPx;
@@ -153,4 +153,4 @@ bool render_frame_png(const frame::Frame& f, const theme::Theme& theme, int widt
   return ok;
 }
 
-}  // namespace kivo_ui::testing
+}  // namespace kivo_ui::test_support

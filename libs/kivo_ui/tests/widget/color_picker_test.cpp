@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "kivo_ui/palette.h"
+#include "support/frame_cmds.h"
 
 namespace kivo_ui::color_picker {
 namespace {
@@ -85,12 +86,7 @@ TEST(Palette, Grid) {
   EXPECT_EQ(darkest.n, 3u);
 }
 
-std::vector<Swatch> swatches(const Frame& f) {
-  std::vector<Swatch> out;
-  for (const auto& c : f.cmds)
-    if (const auto* s = std::get_if<Swatch>(&c)) out.push_back(*s);
-  return out;
-}
+std::vector<Swatch> swatches(const Frame& f) { return test_support::cmds_of<Swatch>(f); }
 
 TEST(ColorPicker, Geometry) {
   TextLine hex("#FF0000");

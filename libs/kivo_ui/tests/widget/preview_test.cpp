@@ -34,7 +34,7 @@ std::string out_path(const std::string& name) {
 
 void write(const Frame& f, const std::string& name, int w, int h) {
   const std::string path = out_path(name);
-  ASSERT_TRUE(testing::render_frame_png(f, theme::Theme::light(), w, h, path)) << path;
+  ASSERT_TRUE(test_support::render_frame_png(f, theme::Theme::light(), w, h, path)) << path;
   EXPECT_GT(std::filesystem::file_size(path), 200u) << path;
 }
 

@@ -96,32 +96,33 @@ TEST(VList, Ranges) {
 }
 
 TEST(VList, Scrolling) {
-  VList small{0, 0, 20};
-  small.set_scroll_top_px(50, 3, 100);
-  EXPECT_EQ(small.first, 0u);
-  EXPECT_EQ(small.offset, 0);
-
-  VList list{0, 0, 20};
-  list.set_scroll_top_px(45, 100, 100);
-  EXPECT_EQ(list.first, 2u);
-  EXPECT_FLOAT_EQ(list.offset, 5);
-  list.set_scroll_top_px(1e9, 100, 100);
-  EXPECT_EQ(list.first, 95u);
-  EXPECT_FLOAT_EQ(list.offset, 0);
-  list.set_scroll_top_px(NAN, 100, 100);
-  EXPECT_EQ(list.first, 0u);
-
-  VList e{0, 7, 20};
-  e.ensure_visible_whole_rows(10, 100, 100);
-  EXPECT_EQ(e.first, 6u);
-  EXPECT_EQ(e.offset, 0);
-  VList k{0, 7, 20};
-  k.ensure_visible_whole_rows(3, 100, 100);
-  EXPECT_EQ(k.first, 0u);
-  EXPECT_EQ(k.offset, 0);
-  VList up{20, 0, 20};
-  up.ensure_visible_whole_rows(5, 100, 100);
-  EXPECT_EQ(up.first, 5u);
+  struct Case {
+    const char* name;
+    VList start;
+    bool ensure;  // ensure_visible_whole_rows(arg) instead of set_scroll_top_px(arg)
+    float arg;
+    std::size_t rows;
+    std::size_t first;
+    float offset;
+  } cases[] = {
+      {"nothing to scroll", {0, 0, 20}, false, 50, 3, 0, 0},
+      {"top 45", {0, 0, 20}, false, 45, 100, 2, 5},
+      {"past the end", {0, 0, 20}, false, 1e9f, 100, 95, 0},
+      {"NaN top", {7, 3, 20}, false, NAN, 100, 0, 0},
+      {"row below the view", {0, 7, 20}, true, 10, 100, 6, 0},
+      {"row in view", {0, 7, 20}, true, 3, 100, 0, 0},
+      {"row above the view", {20, 0, 20}, true, 5, 100, 5, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    VList list = c.start;
+    if (c.ensure)
+      list.ensure_visible_whole_rows(static_cast<std::size_t>(c.arg), c.rows, 100);
+    else
+      list.set_scroll_top_px(c.arg, c.rows, 100);
+    EXPECT_EQ(list.first, c.first);
+    EXPECT_FLOAT_EQ(list.offset, c.offset);
+  }
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/frame_cmds.h"
+
 namespace kivo_ui::text_field {
 namespace {
 
@@ -27,12 +29,7 @@ std::vector<RowSpan> spans(const FieldLayout& l) {
   return out;
 }
 
-std::vector<Text> texts(const Frame& f) {
-  std::vector<Text> out;
-  for (const auto& c : f.cmds)
-    if (const auto* t = std::get_if<Text>(&c)) out.push_back(*t);
-  return out;
-}
+std::vector<Text> texts(const Frame& f) { return test_support::cmds_of<Text>(f); }
 
 TEST(FieldLayout, Wrapping) {
   struct Case {
