@@ -12,6 +12,7 @@
 #include "kivo_ui/scrollbar.h"
 #include "kivo_ui/slider.h"
 #include "kivo_ui/text_field.h"
+#include "kivo_ui/vlist.h"
 #include "kivo_ui/widget.h"
 #include "support/cairo_frame.h"
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "kivo_ui/vlist.h"
+
 namespace kivo_ui::scrollbar {
 namespace {
 
