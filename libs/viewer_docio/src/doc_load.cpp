@@ -14,7 +14,7 @@
 
 #include <fmt/format.h>
 
-#include "kivo_base/panic.h"
+#include "entries.h"
 
 namespace viewer::doc_load {
 
@@ -27,24 +27,13 @@ using kivo_opc::raw::Entry;
 using kivo_opc::raw::RawZip;
 namespace hf_parts = layout::hf_parts;
 namespace drawing = layout::drawing;
+using docio::entry_named;
+using docio::entry_of_part;
 
 constexpr std::string_view kOptionalParts[] = {"word/styles.xml", "word/theme/theme1.xml", "word/numbering.xml",
                                                "word/settings.xml", "word/footnotes.xml"};
 
 std::uint64_t mib(std::uint64_t bytes) { return bytes / (1024 * 1024); }
-
-/// The first directory entry of exactly this name.
-const Entry* entry_named(const RawZip& zip, std::string_view name) {
-  for (const Entry& e : zip.entries())
-    if (e.name == name) return &e;
-  return nullptr;
-}
-
-/// The entry a package lookup by part name finds: one leading "/" ignored.
-const Entry* entry_of_part(const RawZip& zip, std::string_view name) {
-  if (name.starts_with('/')) name.remove_prefix(1);
-  return entry_named(zip, name);
-}
 
 /// The main part's relationships; none when they cannot be read.
 std::vector<Relationship> main_relationships(const Package& package) {
