@@ -135,37 +135,41 @@ class Reader {
 public:
   explicit Reader(bool in_settings) : m_in_settings(in_settings), m_active(!in_settings), m_base(in_settings ? 1 : 0) {}
 
+  /// The parser's callback: false drops what was just read (a key: with its value
+  /// unread; a container start: with its content unread).
   bool on(int depth, Event event, json& parsed) {
     if (m_in_settings && depth == 1 && event == Event::key) {
-      if (m_done || m_active) {
-        if (parsed.get_ref<const std::string&>() == kSettingsKey) fail(fmt::format("duplicate field `{}`", kSettingsKey));
-        return false;
-      }
-      if (parsed.get_ref<const std::string&>() == kSettingsKey) m_active = true;
-      return false;
+      const bool ours = parsed.get_ref<const std::string&>() == kSettingsKey;
+      if (ours && (m_done || m_active)) fail(fmt::format("duplicate field `{}`", kSettingsKey));
+      m_active = ours;
+      return ours;
     }
-    if (!m_active) return depth != 1 || is_start(event);  // other settings are dropped once read
+    if (!m_active) return true;
     if (depth == m_base) {
-      if (event == Event::object_start) m_form = Form::Object;
-      else if (event == Event::array_start) m_form = Form::Array;
-      else if (!is_end(event)) wrong_form("doc_defaults", "an object or an array", parsed);
-      if (is_end(event)) {
-        m_active = false;
-        m_done = true;
+      if (event == Event::object_start) {
+        m_form = Form::Object;
+        return true;
       }
+      if (event == Event::array_start) {
+        m_form = Form::Array;
+        return true;
+      }
+      if (!is_end(event)) wrong_form("doc_defaults", "an object or an array", parsed);
+      m_active = false;
+      m_done = true;
       return false;
     }
-    if (depth != m_base + 1) return true;  // inside a value that is not complete yet
+    if (depth != m_base + 1 || is_start(event)) return true;  // inside a value not complete yet
     if (event == Event::key) {
       m_key = parsed.get<std::string>();
       if (!m_seen.insert(m_key).second) fail(fmt::format("duplicate field `{}`", m_key));
-      return false;
+      return true;
     }
-    if (is_start(event)) return true;
-    // A complete value of a field (a scalar, or the end of an object or array).
+    // A complete value of a field: a scalar, or the end of an object or array.
     if (m_form == Form::Array) {
       if (m_position >= std::size(kFields))
-        fail(fmt::format("invalid length {}, expected an array of at most {} values", m_position + 1, std::size(kFields)));
+        fail(fmt::format("invalid length {}, expected an array of at most {} values", m_position + 1,
+                         std::size(kFields)));
       set_field(m_prefs, m_position++, parsed);
     } else if (const auto index = field_index(m_key)) {
       set_field(m_prefs, *index, parsed);
