@@ -200,7 +200,8 @@ std::expected<DocParts, LoadError> load_docx(const std::filesystem::path& path, 
   const auto fail = [](int err) {
     return std::unexpected(LoadError{LoadError::Io{std::error_code(err, std::system_category())}});
   };
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so that a named pipe cannot hold the open; only regular files are read.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return fail(errno);
   const auto close_and_fail = [&](int err) {
     ::close(fd);
@@ -209,10 +210,19 @@ std::expected<DocParts, LoadError> load_docx(const std::filesystem::path& path, 
   struct stat st {};
   if (::fstat(fd, &st) != 0) return close_and_fail(errno);
   if (S_ISDIR(st.st_mode)) return close_and_fail(EISDIR);
-  std::string bytes(S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) : 0, '\0');
+  if (!S_ISREG(st.st_mode)) return close_and_fail(EINVAL);
+  const auto size = static_cast<std::uint64_t>(st.st_size);
+  if (size > options.limits.file_bytes) {
+    ::close(fd);
+    return std::unexpected(LoadError{LoadError::TooLarge{path.filename().string(), size, options.limits.file_bytes}});
+  }
+  std::string bytes(static_cast<std::size_t>(size), '\0');
   std::size_t have = 0;
   while (true) {
-    if (have == bytes.size()) bytes.resize(bytes.size() + 65536);  // the file grew, or its size is unknown
+    if (have == bytes.size()) {
+      if (bytes.size() >= options.limits.file_bytes) return close_and_fail(EFBIG);  // it grew meanwhile
+      bytes.resize(bytes.size() + 65536);
+    }
     const ssize_t n = ::read(fd, bytes.data() + have, bytes.size() - have);
     if (n < 0) {
       if (errno == EINTR) continue;

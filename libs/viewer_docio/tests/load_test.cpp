@@ -1,5 +1,7 @@
 #include "viewer_docio/doc_load.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "docx_fixture.h"
@@ -70,7 +72,18 @@ TEST(Load, FileErrors) {
   ASSERT_FALSE(folder);
   EXPECT_TRUE(std::holds_alternative<LoadError::Io>(folder.error().value));
 
+  ASSERT_EQ(::mkfifo((dir / "pipe.docx").c_str(), 0600), 0);
+  auto pipe = viewer::doc_load::load_docx(dir / "pipe.docx");  // never waits for a writer
+  ASSERT_FALSE(pipe);
+  EXPECT_EQ(pipe.error().display_text(), "cannot read the file: Invalid argument");
+
   write_file(dir / "a.docx", docx(minimal_body(), {}));
+  LoadOptions small;
+  small.limits.file_bytes = 100;
+  auto big = viewer::doc_load::load_docx(dir / "a.docx", small);
+  ASSERT_FALSE(big);
+  EXPECT_NE(std::get_if<LoadError::TooLarge>(&big.error().value), nullptr);
+
   auto ok = viewer::doc_load::load_docx(dir / "a.docx");
   ASSERT_TRUE(ok) << ok.error().display_text();
   EXPECT_EQ(ok->document, document_xml(minimal_body()));
