@@ -9,6 +9,7 @@
 #include "kivo_doc/edit_doc.h"
 #include "kivo_xmltree/nsverify.h"
 #include "kivo_xmltree/tree.h"
+#include "viewer_docio/doc_load.h"
 #include "viewer_docio/save.h"
 
 namespace viewer::save::verify {
@@ -20,10 +21,10 @@ using kivo_opc::package::Package;
 using kivo_opc::raw::PartContent;
 using kivo_opc::raw::RawZip;
 
-constexpr std::string_view kMainPart = "word/document.xml";
+using doc_load::kMainPart;
+using doc_load::kMainRels;
 constexpr std::string_view kStylesPart = "word/styles.xml";
 constexpr std::string_view kNumberingPart = "word/numbering.xml";
-constexpr std::string_view kMainRels = "word/_rels/document.xml.rels";
 
 /// A part the save writes: replaced or added.
 struct Written {

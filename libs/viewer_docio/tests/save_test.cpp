@@ -168,6 +168,25 @@ TEST(Save, UndeclaredPrefixIsRefused) {
   EXPECT_EQ(doc.file.saved_revision, 0u);
 }
 
+TEST(Save, WordSafeXml) {
+  auto pkg = kivo_opc::package::Package::parse(
+      zip_of({entry("ok.xml", document_xml(para("a"))), entry("prefix.xml", "<a><x:b/></a>"),
+              entry("open.xml", "<a><b></a>"), entry("dup.xml", R"(<a k="1" k="2"/>)")}));
+  ASSERT_TRUE(pkg);
+  using viewer::save::verify::verify_xml_part_is_word_safe;
+  EXPECT_TRUE(verify_xml_part_is_word_safe(*pkg, "ok.xml"));
+  auto missing = verify_xml_part_is_word_safe(*pkg, "gone.xml");
+  ASSERT_FALSE(missing);
+  EXPECT_NE(missing.error().get<SaveError::MissingPart>(), nullptr);
+  for (const char* name : {"prefix.xml", "open.xml", "dup.xml"}) {
+    SCOPED_TRACE(name);
+    auto r = verify_xml_part_is_word_safe(*pkg, name);
+    ASSERT_FALSE(r);
+    ASSERT_NE(r.error().get<SaveError::InvalidXml>(), nullptr);
+    EXPECT_EQ(r.error().get<SaveError::InvalidXml>()->part, name);
+  }
+}
+
 TEST(Save, ChangedHeaderPartIsReplaced) {
   const std::string header = R"(<w:hdr xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"
                              R"(<w:p><w:r><w:t>old</w:t></w:r></w:p></w:hdr>)";
