@@ -30,18 +30,8 @@ constexpr std::string_view kNumberingPart = "word/numbering.xml";
 struct Written {
   std::string name;
   std::string bytes;
-  std::string content_type;  // additions and header and footer parts only
+  std::string content_type;  // additions only: a replaced part keeps its registration
 };
-
-/// "application/vnd.openxmlformats-officedocument.wordprocessingml.{header|footer}+xml" by
-/// the last segment of the part name.
-std::string hf_content_type(std::string_view name) {
-  const std::size_t slash = name.rfind('/');
-  const std::string_view last = slash == std::string_view::npos ? name : name.substr(slash + 1);
-  const bool footer = last.size() >= 6 && last.starts_with("footer");
-  return fmt::format("application/vnd.openxmlformats-officedocument.wordprocessingml.{}+xml",
-                     footer ? "footer" : "header");
-}
 
 std::string_view without_slash(std::string_view name) {
   if (name.starts_with('/')) name.remove_prefix(1);
@@ -132,8 +122,7 @@ std::expected<RawZip, SaveError> verified_package(const kivo_doc::EditDoc& edit,
   }
   for (auto& [name, bytes] : edit.modified_hf_parts()) {
     if (name == kStylesPart || name == kNumberingPart || name == kMainPart) continue;
-    std::string type = hf_content_type(name);
-    typed.push_back({std::move(name), std::move(bytes), std::move(type)});
+    typed.push_back({std::move(name), std::move(bytes), {}});
   }
   // A numbering part the program created travels as a new part with its own bytes.
   const auto* numbering = edit.numbering_part();
