@@ -4,10 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <map>
 #include <memory>
 #include <vector>
@@ -254,8 +254,9 @@ std::expected<DocParts, LoadError> load_bytes(std::string bytes, const LoadOptio
   budget.count_main(document->size());
 
   layout::hf_parts::HfParts hf;
-  collect_headers_footers(raw, main_relationships(package), options.limits, budget, hf);
-  hf.images = collect_images(raw, main_relationships(package), options.limits, budget);
+  const std::vector<Relationship> rels = main_relationships(package);
+  collect_headers_footers(raw, rels, options.limits, budget, hf);
+  hf.images = collect_images(raw, rels, options.limits, budget);
 
   std::optional<std::string> optional[std::size(kOptionalParts)];
   for (std::size_t i = 0; i < std::size(kOptionalParts); ++i)
