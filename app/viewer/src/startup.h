@@ -14,4 +14,7 @@ inline constexpr const char* kVersion = "0.1.7";
 /// Output of the mode goes to `out`.
 int run(std::span<const std::string> args, std::ostream& out);
 
+/// The window program with the window arguments of `args`; returns its exit code.
+int run_window_program(std::span<const std::string> args);
+
 }  // namespace viewer
