@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <clocale>
+#include <cstdlib>
 #include <langinfo.h>
 #include <atomic>
 #include <cmath>
@@ -180,6 +181,10 @@ std::expected<std::unique_ptr<EventLoop>, std::string> EventLoop::create() {
   std::setlocale(LC_CTYPE, "");
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
   SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
+  // Only a real window system will do: SDL's off-screen fallback would run a
+  // loop that nobody can see.
+  if (!std::getenv("SDL_VIDEODRIVER"))
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, std::getenv("WAYLAND_DISPLAY") ? "wayland,x11" : "x11");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::string err = SDL_GetError();
     SDL_Quit();
