@@ -1,5 +1,15 @@
 #include "viewer_chrome_model/enabled.h"
 
+namespace viewer::ui::state {
+
+std::shared_ptr<const doc_defaults::DocDefaultsPrefs> shared_default_prefs() {
+  static const std::shared_ptr<const doc_defaults::DocDefaultsPrefs> prefs =
+      std::make_shared<const doc_defaults::DocDefaultsPrefs>();
+  return prefs;
+}
+
+}  // namespace viewer::ui::state
+
 namespace viewer::ui::cmd {
 
 namespace {

@@ -15,8 +15,8 @@ namespace viewer::ui::pref_choices {
 namespace {
 
 using i18n::Strings;
-using pref_defaults::DocDefaultsView;
-using pref_defaults::LevelOverride;
+using doc_defaults::DocDefaultsPrefs;
+using doc_defaults::LevelOverride;
 namespace fmt_text = i18n::format;
 
 struct PaletteColor {
@@ -40,8 +40,8 @@ constexpr std::array<std::uint32_t, 18> kSizesPt = {8, 9, 10, 11, 12, 13, 14, 15
 constexpr std::array<float, 5> kLineMultiples = {1.0f, 1.15f, 1.25f, 1.5f, 2.0f};
 
 const Strings& texts_of(const state::UiState& ui) { return i18n::strings::get(ui.lang); }
-const DocDefaultsView& defaults_of(const state::UiState& ui) {
-  return ui.doc_defaults ? *ui.doc_defaults : *pref_defaults::shared_default();
+const DocDefaultsPrefs& defaults_of(const state::UiState& ui) {
+  return ui.doc_defaults ? *ui.doc_defaults : *state::shared_default_prefs();
 }
 
 /// The level as an index 0 to 5, or none outside 1..6.
@@ -88,14 +88,14 @@ std::string color_label_for_hex(const Strings& texts, std::string_view hex) {
 
 std::vector<Choice> items(const state::UiState& ui, PrefCombo combo) {
   const Strings& t = texts_of(ui);
-  const DocDefaultsView& d = defaults_of(ui);
+  const DocDefaultsPrefs& d = defaults_of(ui);
   const std::uint8_t level = combo.value;
   std::vector<Choice> out;
   switch (combo.kind) {
     case PrefComboKind::Paper: {
       const std::string* presets[] = {&t.prefs.paper_a4, &t.prefs.paper_a5, &t.prefs.paper_a3, &t.prefs.paper_a2,
                                       &t.prefs.paper_letter};
-      for (std::size_t i = 0; i < 5; ++i) out.push_back({*presets[i], !d.paper_custom && d.paper == i});
+      for (std::size_t i = 0; i < 5; ++i) out.push_back({*presets[i], !d.paper_custom && DocDefaultsPrefs::paper_kind(d.paper) == i});
       out.push_back({t.prefs.paper_custom, d.paper_custom.has_value()});
       break;
     }
@@ -105,7 +105,7 @@ std::vector<Choice> items(const state::UiState& ui, PrefCombo combo) {
     case PrefComboKind::Margins: {
       const std::string* presets[] = {&t.prefs.margin_nd30, &t.prefs.margin_normal, &t.prefs.margin_narrow,
                                       &t.prefs.margin_moderate, &t.prefs.margin_wide};
-      for (std::size_t i = 0; i < 5; ++i) out.push_back({*presets[i], !d.margins_custom && d.margins == i});
+      for (std::size_t i = 0; i < 5; ++i) out.push_back({*presets[i], !d.margins_custom && DocDefaultsPrefs::margins_preset(d.margins) == i});
       break;
     }
     case PrefComboKind::Font:
@@ -120,7 +120,7 @@ std::vector<Choice> items(const state::UiState& ui, PrefCombo combo) {
         const float m = kLineMultiples[i];
         std::string label = (i == 0 || i == 4) ? fmt_text::num(static_cast<std::int64_t>(m), ui.lang)
                                                : fmt_text::decimal2(m, ui.lang);
-        out.push_back({std::move(label), d.line == i});
+        out.push_back({std::move(label), DocDefaultsPrefs::line_choice(d.line) == i});
       }
       break;
     case PrefComboKind::FirstLine:
@@ -161,7 +161,7 @@ std::vector<Choice> items(const state::UiState& ui, PrefCombo combo) {
 
 RowText row_text(const state::UiState& ui, PrefCombo combo) {
   const Strings& t = texts_of(ui);
-  const DocDefaultsView& d = defaults_of(ui);
+  const DocDefaultsPrefs& d = defaults_of(ui);
   const std::uint8_t level = combo.value;
   auto selected_label = [&] {
     for (Choice& c : items(ui, combo))
@@ -182,7 +182,7 @@ RowText row_text(const state::UiState& ui, PrefCombo combo) {
     case PrefComboKind::Size:
       return {t.prefs.size, i18n::prefs::size_label(d.size_half_pt, ui.lang)};
     case PrefComboKind::LineSpacing:
-      return {t.prefs.line_spacing, fmt_text::decimal2(kLineMultiples[std::min<std::size_t>(d.line, 4)], ui.lang)};
+      return {t.prefs.line_spacing, fmt_text::decimal2(kLineMultiples[std::min<std::size_t>(DocDefaultsPrefs::line_choice(d.line), 4)], ui.lang)};
     case PrefComboKind::FirstLine:
       return {t.prefs.first_line, d.first_line ? i18n::prefs::first_line_on(t.prefs, ui.lang) : t.prefs.first_line_none};
     case PrefComboKind::HeadingFont:

@@ -12,14 +12,14 @@ using kivo_ui::frame::RectPx;
 using kivo_ui::frame::ids::PrefId;
 using kivo_ui::frame::ids::PrefIdKind;
 using kivo_ui::lang::Lang;
-using pref_defaults::DocDefaultsView;
-using pref_defaults::LevelOverride;
+using doc_defaults::DocDefaultsPrefs;
+using doc_defaults::LevelOverride;
 using state::UiState;
 
-UiState with_defaults(DocDefaultsView d, Lang lang = Lang::En) {
+UiState with_defaults(DocDefaultsPrefs d, Lang lang = Lang::En) {
   UiState ui;
   ui.lang = lang;
-  ui.doc_defaults = std::make_shared<const DocDefaultsView>(std::move(d));
+  ui.doc_defaults = std::make_shared<const DocDefaultsPrefs>(std::move(d));
   ui.fonts = std::make_shared<const std::vector<std::string>>(
       std::vector<std::string>{"Arial", "Carlito", "Liberation Serif", "Times New Roman", "Garamond"});
   return ui;
@@ -36,17 +36,23 @@ std::vector<std::string> selected(const std::vector<Choice>& cs) {
 
 TEST(PrefChoices, SelectionsAndRowTexts) {
   using V = std::vector<std::string>;
-  DocDefaultsView custom_paper;
+  DocDefaultsPrefs custom_paper;
   custom_paper.paper_custom = std::array<std::uint32_t, 2>{11906, 16838};
-  DocDefaultsView normal;
-  normal.margins = 1;
-  DocDefaultsView custom_margins = normal;
+  DocDefaultsPrefs normal;
+  normal.margins = "normal";
+  DocDefaultsPrefs custom_margins = normal;
   custom_margins.margins_custom = std::array<std::uint32_t, 4>{1, 2, 3, 4};
-  DocDefaultsView lower_colour;
+  DocDefaultsPrefs letter;
+  letter.paper = " Letter ";
+  letter.line = "1.5";
+  DocDefaultsPrefs unknown;
+  unknown.paper = "b5";
+  unknown.line = "triple";
+  DocDefaultsPrefs lower_colour;
   lower_colour.heading_color = "1f2328";
-  DocDefaultsView odd_size;
+  DocDefaultsPrefs odd_size;
   odd_size.size_half_pt = 13;
-  DocDefaultsView levels;
+  DocDefaultsPrefs levels;
   levels.heading_sizes[1] = 28;
   levels.heading_fonts[0] = {LevelOverride::Kind::WordTheme, ""};
   levels.heading_colors[2] = {LevelOverride::Kind::Value, "D93025"};
@@ -54,24 +60,28 @@ TEST(PrefChoices, SelectionsAndRowTexts) {
 
   struct Case {
     const char* name;
-    DocDefaultsView d;
+    DocDefaultsPrefs d;
     PrefCombo combo;
     V sel;
     RowText row;
   };
   const Case cases[] = {
       {"custom paper", custom_paper, P(PrefComboKind::Paper), V{"Custom…"}, {"Paper size", "21×29.7 cm"}},
-      {"preset paper", DocDefaultsView{}, P(PrefComboKind::Paper), V{"A4"}, {"Paper size", "A4"}},
+      {"preset paper", DocDefaultsPrefs{}, P(PrefComboKind::Paper), V{"A4"}, {"Paper size", "A4"}},
+      {"letter paper", letter, P(PrefComboKind::Paper), V{"Letter"}, {"Paper size", "Letter"}},
+      {"unknown paper", unknown, P(PrefComboKind::Paper), V{"A4"}, {"Paper size", "A4"}},
+      {"unknown line spacing", unknown, P(PrefComboKind::LineSpacing), V{"1"}, {"Line spacing", "1"}},
+      {"line spacing 1.5", letter, P(PrefComboKind::LineSpacing), V{"1.5"}, {"Line spacing", "1.5"}},
       {"normal margins", normal, P(PrefComboKind::Margins), V{"Normal (2.54 cm all sides)"},
        {"Margins", "Normal (2.54 cm all sides)"}},
       {"custom margins", custom_margins, P(PrefComboKind::Margins), V{}, {"Margins", "Custom"}},
       {"lower-case heading colour", lower_colour, P(PrefComboKind::HeadingColor), V{},
        {"Heading color", "#1f2328"}},
-      {"no heading colour", DocDefaultsView{}, P(PrefComboKind::HeadingColor), V{"As Word (theme color)"},
+      {"no heading colour", DocDefaultsPrefs{}, P(PrefComboKind::HeadingColor), V{"As Word (theme color)"},
        {"Heading color", "As Word (theme color)"}},
       {"size not listed", odd_size, P(PrefComboKind::Size), V{}, {"Font size", "6.5"}},
-      {"size listed", DocDefaultsView{}, P(PrefComboKind::Size), V{"13"}, {"Font size", "13"}},
-      {"line spacing", DocDefaultsView{}, P(PrefComboKind::LineSpacing), V{"1"}, {"Line spacing", "1"}},
+      {"size listed", DocDefaultsPrefs{}, P(PrefComboKind::Size), V{"13"}, {"Font size", "13"}},
+      {"line spacing", DocDefaultsPrefs{}, P(PrefComboKind::LineSpacing), V{"1"}, {"Line spacing", "1"}},
       {"heading size of level 2", levels, P(PrefComboKind::HeadingSize, 2), V{"14"}, {"Heading 2 size", "14"}},
       {"heading size of level 1", levels, P(PrefComboKind::HeadingSize, 1), V{"As Word"}, {"Heading 1 size", "As Word"}},
       {"heading size of level 9", levels, P(PrefComboKind::HeadingSize, 9), V{"As Word"}, {"Heading 9 size", "As Word"}},
@@ -90,7 +100,7 @@ TEST(PrefChoices, SelectionsAndRowTexts) {
 }
 
 TEST(PrefChoices, ListsInVietnamese) {
-  const UiState ui = with_defaults(DocDefaultsView{}, Lang::Vi);
+  const UiState ui = with_defaults(DocDefaultsPrefs{}, Lang::Vi);
   const auto spacing = items(ui, P(PrefComboKind::LineSpacing));
   ASSERT_EQ(spacing.size(), 5u);
   EXPECT_EQ(spacing[1].label, "1,15");
@@ -104,7 +114,7 @@ TEST(PrefChoices, ListsInVietnamese) {
 }
 
 TEST(PrefChoices, FontsFollowTheSearchText) {
-  UiState ui = with_defaults(DocDefaultsView{});
+  UiState ui = with_defaults(DocDefaultsPrefs{});
   ui.combo = state::ComboView{{}, kivo_textline::TextLine("ar")};
   std::vector<std::string> names;
   for (const Choice& c : items(ui, P(PrefComboKind::Font))) names.push_back(c.label);
@@ -124,7 +134,7 @@ TEST(PrefChoices, ColourLabel) {
 
 TEST(PrefRows, RowIsCappedAndHitTested) {
   const kivo_ui::measure::FixedMeasure m(8, 1);
-  UiState ui = with_defaults(DocDefaultsView{});
+  UiState ui = with_defaults(DocDefaultsPrefs{});
   const kivo_ui::frame::WidgetId id = kivo_ui::frame::ids::wid::Pref{PrefId::of_pick(P(PrefComboKind::Font))};
   ui.hover = id;
   Frame f(RectPx{0, 0, 1000, 100});

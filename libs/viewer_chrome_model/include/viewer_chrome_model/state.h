@@ -26,8 +26,8 @@
 #include "kivo_ui/textline/text_line.h"
 #include "viewer_binding/action.h"
 #include "viewer_chrome_model/find_model.h"
-#include "viewer_chrome_model/pref_defaults.h"
 #include "viewer_chrome_model/ruler.h"
+#include "viewer_docio/doc_defaults.h"
 
 namespace viewer::ui::sheet_view {
 
@@ -204,6 +204,9 @@ struct ComboView {
   TextLine search;
 };
 
+/// One shared record of the default new-document preferences.
+std::shared_ptr<const doc_defaults::DocDefaultsPrefs> shared_default_prefs();
+
 struct UiState {
   // Language and look.
   Lang lang = Lang::Vi;
@@ -253,7 +256,7 @@ struct UiState {
 
   // Start screen and preferences.
   std::optional<std::size_t> recent_menu_open;  // the recent row whose menu is open
-  std::shared_ptr<const pref_defaults::DocDefaultsView> doc_defaults = pref_defaults::shared_default();
+  std::shared_ptr<const doc_defaults::DocDefaultsPrefs> doc_defaults = shared_default_prefs();
   std::shared_ptr<const std::vector<std::string>> fonts;  // installed font names, shared
   bool renderer_gpu = false;                              // the renderer setting chooses the GPU
   std::string renderer_info;                              // the running presenter's one-line description
