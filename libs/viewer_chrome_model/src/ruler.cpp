@@ -261,6 +261,20 @@ float drag_display_value(const Handle& handle, float v, const RulerGeom& g) {
   return v;
 }
 
+std::string_view unit_name(Unit unit) {
+  switch (unit) {
+    case Unit::Cm: return "cm";
+    case Unit::Inch: return "inch";
+    case Unit::Pt: return "pt";
+  }
+  return "cm";
+}
+
+std::string drag_display_text(const Handle& handle, float v, const RulerGeom& geom, Lang lang) {
+  const float value = drag_display_value(handle, v, geom) / twips_per_unit(geom.unit);
+  return i18n::format::decimal2(value, lang) + std::string(unit_name(geom.unit));
+}
+
 void draw_drag_tooltip(Frame& frame, float x, float y, std::string_view text, const TextMeasure& measure,
                        RectPx bounds) {
   const float w = (text.empty() ? 0.0f : measure.measure_px(text, TextSize::LabelSmall)) + 12;

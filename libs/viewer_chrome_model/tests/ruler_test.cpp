@@ -167,6 +167,30 @@ TEST(RulerHandles, PositionsAndDragValues) {
   }
 }
 
+TEST(RulerHandles, DragTextsInEachUnit) {
+  struct Case {
+    Unit unit;
+    Lang lang;
+    Handle handle;
+    float dragged;
+    const char* want;
+  };
+  const Case cases[] = {
+      {Unit::Cm, Lang::Vi, H(HandleKind::MarginL), 0, "2,54cm"},
+      {Unit::Cm, Lang::En, H(HandleKind::FirstLine), 850.39368f, "1.5cm"},
+      {Unit::Inch, Lang::En, H(HandleKind::MarginR), 9026 - 360, "1.25inch"},
+      {Unit::Inch, Lang::Vi, H(HandleKind::Tab, 0), 2880, "2inch"},
+      {Unit::Pt, Lang::En, H(HandleKind::MarginT, 0), 1440, "72pt"},
+      {Unit::Pt, Lang::Vi, H(HandleKind::MarginB, 0), 16838 - 1450, "72,5pt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.want);
+    RulerGeom g = body_geom();
+    g.unit = c.unit;
+    EXPECT_EQ(drag_display_text(c.handle, c.dragged, g, c.lang), c.want);
+  }
+}
+
 TEST(RulerDrawing, DragTooltipStaysInside) {
   const FixedMeasure m(10);  // "2,5 cm": 6 characters, 60 px; LabelSmall line 16.8 px
   kivo_ui::frame::Frame f(RectPx{0, 0, 400, 300});

@@ -166,6 +166,13 @@ std::optional<float> handle_tw(const RulerGeom& geom, const Handle& handle);
 /// row height.
 float drag_display_value(const Handle& handle, float v, const RulerGeom& geom);
 
+/// "cm", "inch" or "pt".
+std::string_view unit_name(Unit unit);
+
+/// The drag tooltip's text: drag_display_value in the ruler's unit written with
+/// at most two decimals in `lang`, followed by the unit name ("2,5cm", "1.25inch").
+std::string drag_display_text(const Handle& handle, float v, const RulerGeom& geom, Lang lang);
+
 /// A small floating panel with the text, its top-left at (x, y) moved to stay
 /// inside `bounds` (the near edges win when it is larger).
 void draw_drag_tooltip(Frame& frame, float x, float y, std::string_view text, const TextMeasure& measure,
