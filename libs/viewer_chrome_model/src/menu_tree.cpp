@@ -215,6 +215,121 @@ constexpr MenuNode kTop[] = {
     submenu(KV_LABEL(menu.help), kNoIcon, kHelp),
 };
 
+// The spreadsheet window's tree.
+using sheet::menu::NumberFormatKind;
+using sheet::menu::SheetAlign;
+using sheet::menu::SheetCmd;
+using SK = sheet::menu::SheetCmdKind;
+
+constexpr Cmd sheet_cmd(SheetCmd c) { return uic(ui::Sheet{c}); }
+constexpr Cmd sheet_cmd(SK k) { return sheet_cmd(SheetCmd::of(k)); }
+
+constexpr MenuNode kSheetFile[] = {
+    item(KV_LABEL(sheet.file_new), IconId::FileNew, sheet_cmd(SK::New)),
+    item(KV_LABEL(menu.file_open), IconId::FolderOpen, sheet_cmd(SK::Open)),
+    item(KV_LABEL(menu.file_save), IconId::Save, sheet_cmd(SK::Save)),
+    item(KV_LABEL(menu.file_save_as), IconId::SaveAs, sheet_cmd(SK::SaveAs)),
+    separator(),
+    item(KV_LABEL(sheet.file_print), IconId::Print, sheet_cmd(SK::Print)),
+    separator(),
+    item(KV_LABEL(menu.file_close), IconId::Quit, sheet_cmd(SK::Close)),
+};
+
+constexpr MenuNode kSheetEdit[] = {
+    item(KV_LABEL(menu.edit_undo), IconId::Undo, sheet_cmd(SK::Undo)),
+    item(KV_LABEL(menu.edit_redo), IconId::Redo, sheet_cmd(SK::Redo)),
+    separator(),
+    item(KV_LABEL(menu.edit_cut), IconId::Cut, sheet_cmd(SK::Cut)),
+    item(KV_LABEL(menu.edit_copy), IconId::Copy, sheet_cmd(SK::Copy)),
+    item(KV_LABEL(menu.edit_paste), IconId::Paste, sheet_cmd(SK::Paste)),
+    separator(),
+    item(KV_LABEL(menu.edit_find), IconId::Search, sheet_cmd(SK::FindReplace)),
+};
+
+constexpr MenuNode kSheetZoom[] = {
+    item(KV_LABEL(menu.view_zoom_in), IconId::ZoomIn, sheet_cmd(SK::ZoomIn)),
+    item(KV_LABEL(menu.view_zoom_out), IconId::ZoomOut, sheet_cmd(SK::ZoomOut)),
+    item(KV_LABEL(menu.view_zoom_100), IconId::Zoom, sheet_cmd(SK::Zoom100)),
+};
+
+constexpr MenuNode kSheetView[] = {
+    item(KV_LABEL(sheet.view_freeze), kNoIcon, sheet_cmd(SK::ToggleFreeze)),
+    item(KV_LABEL(sheet.view_toolbar), kNoIcon, sheet_cmd(SK::ToggleToolbar)),
+    submenu(KV_LABEL(menu.view_zoom), kNoIcon, kSheetZoom),
+};
+
+constexpr MenuNode kSheetInsert[] = {
+    item(KV_LABEL(sheet.insert_row_above), kNoIcon, sheet_cmd(SK::InsertRowAbove)),
+    item(KV_LABEL(sheet.insert_row_below), kNoIcon, sheet_cmd(SK::InsertRowBelow)),
+    separator(),
+    item(KV_LABEL(sheet.insert_col_left), kNoIcon, sheet_cmd(SK::InsertColLeft)),
+    item(KV_LABEL(sheet.insert_col_right), kNoIcon, sheet_cmd(SK::InsertColRight)),
+    separator(),
+    item(KV_LABEL(sheet.insert_sheet), kNoIcon, sheet_cmd(SK::InsertSheet)),
+    item(KV_LABEL(sheet.insert_chart), kNoIcon, sheet_cmd(SK::InsertChart)),
+    item(KV_LABEL(sheet.insert_link), kNoIcon, sheet_cmd(SK::InsertLink)),
+    item(KV_LABEL(sheet.insert_comment), kNoIcon, sheet_cmd(SK::InsertComment)),
+};
+
+constexpr MenuNode kSheetNumber[] = {
+    item(KV_LABEL(sheet.num_auto), kNoIcon, sheet_cmd(SheetCmd::number_format(NumberFormatKind::Auto))),
+    item(KV_LABEL(sheet.num_plain), kNoIcon, sheet_cmd(SheetCmd::number_format(NumberFormatKind::Plain))),
+    item(KV_LABEL(sheet.num_number), kNoIcon, sheet_cmd(SheetCmd::number_format(NumberFormatKind::Number))),
+    item(KV_LABEL(sheet.num_percent), kNoIcon, sheet_cmd(SheetCmd::number_format(NumberFormatKind::Percent))),
+    item(KV_LABEL(sheet.num_scientific), kNoIcon, sheet_cmd(SheetCmd::number_format(NumberFormatKind::Scientific))),
+    item(KV_LABEL(sheet.num_currency), kNoIcon, sheet_cmd(SheetCmd::number_format(NumberFormatKind::Currency))),
+    item(KV_LABEL(sheet.num_currency_rounded), kNoIcon,
+         sheet_cmd(SheetCmd::number_format(NumberFormatKind::CurrencyRounded))),
+    item(KV_LABEL(sheet.num_date), kNoIcon, sheet_cmd(SheetCmd::number_format(NumberFormatKind::Date))),
+    item(KV_LABEL(sheet.num_time), kNoIcon, sheet_cmd(SheetCmd::number_format(NumberFormatKind::Time))),
+    item(KV_LABEL(sheet.num_datetime), kNoIcon, sheet_cmd(SheetCmd::number_format(NumberFormatKind::DateTime))),
+    separator(),
+    item(KV_LABEL(sheet.num_more_currency), kNoIcon, sheet_cmd(SK::MoreCurrencies)),
+    item(KV_LABEL(sheet.num_custom), kNoIcon, sheet_cmd(SK::CustomFormat)),
+};
+
+constexpr MenuNode kSheetAlign[] = {
+    item(KV_LABEL(menu.format_align_left), IconId::AlignLeft, sheet_cmd(SheetCmd::aligned(SheetAlign::Left))),
+    item(KV_LABEL(menu.format_align_center), IconId::AlignCenter, sheet_cmd(SheetCmd::aligned(SheetAlign::Center))),
+    item(KV_LABEL(menu.format_align_right), IconId::AlignRight, sheet_cmd(SheetCmd::aligned(SheetAlign::Right))),
+};
+
+constexpr MenuNode kSheetFormat[] = {
+    submenu(KV_LABEL(sheet.format_number), kNoIcon, kSheetNumber),
+    separator(),
+    item(KV_LABEL(menu.format_bold), IconId::Bold, sheet_cmd(SK::Bold)),
+    item(KV_LABEL(menu.format_italic), IconId::Italic, sheet_cmd(SK::Italic)),
+    item(KV_LABEL(menu.format_strike), IconId::Strikethrough, sheet_cmd(SK::Strike)),
+    separator(),
+    submenu(KV_LABEL(sheet.format_align), kNoIcon, kSheetAlign),
+    item(KV_LABEL(sheet.format_wrap), IconId::LineBreak, sheet_cmd(SK::Wrap)),
+    item(KV_LABEL(sheet.format_merge), IconId::MergeCells, sheet_cmd(SK::Merge)),
+    separator(),
+    item(KV_LABEL(sheet.format_clear), kNoIcon, sheet_cmd(SK::ClearFormat)),
+};
+
+constexpr MenuNode kSheetData[] = {
+    item(KV_LABEL(sheet.data_sort_asc), kNoIcon, sheet_cmd(SK::SortAsc)),
+    item(KV_LABEL(sheet.data_sort_desc), kNoIcon, sheet_cmd(SK::SortDesc)),
+    separator(),
+    item(KV_LABEL(sheet.data_filter), IconId::FilterAlt, sheet_cmd(SK::CreateFilter)),
+};
+
+constexpr MenuNode kSheetTools[] = {
+    item(KV_LABEL(sheet.tools_options), IconId::Settings, sheet_cmd(SK::Options)),
+};
+
+constexpr MenuNode kSheetHelp[] = {
+    item(KV_LABEL(menu.help_about), IconId::Info, sheet_cmd(SK::About)),
+};
+
+constexpr MenuNode kSheetTop[] = {
+    submenu(KV_LABEL(menu.file), kNoIcon, kSheetFile),        submenu(KV_LABEL(sheet.menu_edit), kNoIcon, kSheetEdit),
+    submenu(KV_LABEL(menu.view), kNoIcon, kSheetView),        submenu(KV_LABEL(menu.insert), kNoIcon, kSheetInsert),
+    submenu(KV_LABEL(menu.format), kNoIcon, kSheetFormat),    submenu(KV_LABEL(sheet.menu_data), kNoIcon, kSheetData),
+    submenu(KV_LABEL(sheet.menu_tools), kNoIcon, kSheetTools), submenu(KV_LABEL(menu.help), kNoIcon, kSheetHelp),
+};
+
 #undef KV_LABEL
 
 }  // namespace
@@ -223,3 +338,10 @@ extern const std::span<const MenuNode> MENU_TREE;
 constinit const std::span<const MenuNode> MENU_TREE{kTop};
 
 }  // namespace viewer::ui::menu
+
+namespace viewer::ui::sheet::menu {
+
+extern const std::span<const ui::menu::MenuNode> SHEET_MENU_TREE;
+constinit const std::span<const ui::menu::MenuNode> SHEET_MENU_TREE{ui::menu::kSheetTop};
+
+}  // namespace viewer::ui::sheet::menu

@@ -274,3 +274,73 @@ TEST(Shortcuts, ChromeShowsTheKeysTheKeyHandlerBinds) {
 
 }  // namespace
 }  // namespace viewer::ui::menu
+
+namespace viewer::ui::sheet::menu {
+namespace {
+
+using kivo_ui::frame::ids::MenuPath;
+using kivo_ui::icon::IconId;
+using kivo_ui::lang::Lang;
+using ui::menu::MenuNode;
+
+TEST(SheetMenuTree, MenusItemsAndCommands) {
+  const auto& en = i18n::strings::get(Lang::En);
+  const auto& vi = i18n::strings::get(Lang::Vi);
+  struct Top {
+    const char* title;
+    std::size_t children;
+  };
+  const Top tops[] = {{"File", 8}, {"Edit", 8}, {"View", 3}, {"Insert", 10},
+                      {"Format", 11}, {"Data", 4}, {"Tools", 1}, {"Help", 1}};
+  ASSERT_EQ(SHEET_MENU_TREE.size(), std::size(tops));
+  for (std::size_t i = 0; i < std::size(tops); ++i) {
+    SCOPED_TRACE(tops[i].title);
+    EXPECT_EQ(SHEET_MENU_TREE[i].label(en), tops[i].title);
+    EXPECT_EQ(SHEET_MENU_TREE[i].children.size(), tops[i].children);
+  }
+
+  struct Entry {
+    MenuPath path;
+    const char* en;
+    std::optional<IconId> icon;
+    SheetCmd cmd;
+  };
+  const Entry entries[] = {
+      {{2, {0, 0, 0, 0}}, "New", IconId::FileNew, SheetCmd::of(SheetCmdKind::New)},
+      {{2, {0, 5, 0, 0}}, "Print…", IconId::Print, SheetCmd::of(SheetCmdKind::Print)},
+      {{2, {0, 7, 0, 0}}, "Close", IconId::Quit, SheetCmd::of(SheetCmdKind::Close)},
+      {{2, {1, 7, 0, 0}}, "Find & replace…", IconId::Search, SheetCmd::of(SheetCmdKind::FindReplace)},
+      {{2, {2, 0, 0, 0}}, "Freeze rows/columns", std::nullopt, SheetCmd::of(SheetCmdKind::ToggleFreeze)},
+      {{3, {2, 2, 2, 0}}, "100%", IconId::Zoom, SheetCmd::of(SheetCmdKind::Zoom100)},
+      {{2, {3, 9, 0, 0}}, "Comment", std::nullopt, SheetCmd::of(SheetCmdKind::InsertComment)},
+      {{3, {4, 0, 3, 0}}, "Percent", std::nullopt, SheetCmd::number_format(NumberFormatKind::Percent)},
+      {{3, {4, 0, 12, 0}}, "Custom number format…", std::nullopt, SheetCmd::of(SheetCmdKind::CustomFormat)},
+      {{3, {4, 6, 1, 0}}, "Center", IconId::AlignCenter, SheetCmd::aligned(SheetAlign::Center)},
+      {{2, {4, 8, 0, 0}}, "Merge cells", IconId::MergeCells, SheetCmd::of(SheetCmdKind::Merge)},
+      {{2, {5, 3, 0, 0}}, "Create a filter", IconId::FilterAlt, SheetCmd::of(SheetCmdKind::CreateFilter)},
+      {{2, {6, 0, 0, 0}}, "Options", IconId::Settings, SheetCmd::of(SheetCmdKind::Options)},
+      {{2, {7, 0, 0, 0}}, "About", IconId::Info, SheetCmd::of(SheetCmdKind::About)},
+  };
+  for (const Entry& e : entries) {
+    SCOPED_TRACE(e.en);
+    const MenuNode* n = ui::menu::item_at_in(SHEET_MENU_TREE, e.path);
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(n->label(en), e.en);
+    EXPECT_FALSE(n->label(vi).empty());
+    EXPECT_EQ(n->icon, e.icon);
+    ASSERT_TRUE(n->cmd);
+    EXPECT_EQ(*n->cmd, (ui::menu::Cmd{cmd::UiCmd{cmd::ui::Sheet{e.cmd}}}));
+  }
+  EXPECT_EQ(ui::menu::item_at_in(SHEET_MENU_TREE, {3, {4, 0, 10, 0}})->kind, MenuNode::Kind::Separator);
+}
+
+TEST(SheetMenuTree, CommandTexts) {
+  EXPECT_EQ(debug_text(SheetCmd::number_format(NumberFormatKind::CurrencyRounded)), "NumberFormat(CurrencyRounded)");
+  EXPECT_EQ(debug_text(SheetCmd::of(SheetCmdKind::InsertSheet)), "InsertSheet");
+  EXPECT_EQ(debug_text(SheetCmd::of_tool(kivo_ui::frame::ids::ToolId::SheetPrint)), "Tool(SheetPrint)");
+  EXPECT_NE(SheetCmd::aligned(SheetAlign::Left), SheetCmd::aligned(SheetAlign::Right));
+  EXPECT_EQ(SheetCmd::of(SheetCmdKind::Bold), SheetCmd::of(SheetCmdKind::Bold));
+}
+
+}  // namespace
+}  // namespace viewer::ui::sheet::menu

@@ -15,6 +15,7 @@
 #include "kivo_ui/frame/ids.h"
 #include "kivo_ui/lang.h"
 #include "viewer_binding/action.h"
+#include "viewer_chrome_model/sheet_cmd.h"
 
 namespace viewer::ui::ruler {
 
@@ -22,17 +23,6 @@ namespace viewer::ui::ruler {
 enum class Unit : std::uint8_t { Cm, Inch, Pt };
 
 }  // namespace viewer::ui::ruler
-
-namespace viewer::ui::sheet_view {
-
-/// A command of the spreadsheet window, carried through the document chrome's
-/// command type and run by the spreadsheet window; opaque here.
-struct SheetCmd {
-  std::uint32_t code = 0;
-  friend constexpr bool operator==(SheetCmd, SheetCmd) = default;
-};
-
-}  // namespace viewer::ui::sheet_view
 
 namespace viewer::ui::cmd {
 
@@ -101,7 +91,7 @@ struct ApplyList { ListChoice choice; friend constexpr bool operator==(ApplyList
 struct ChangeLevel { std::int8_t delta; friend constexpr bool operator==(ChangeLevel, ChangeLevel) = default; };
 KV_UNIT_CMD(MultilevelNotYet);
 struct Table { TableUiCmd cmd; friend bool operator==(const Table&, const Table&) = default; };
-struct Sheet { sheet_view::SheetCmd cmd; friend constexpr bool operator==(Sheet, Sheet) = default; };
+struct Sheet { sheet::menu::SheetCmd cmd; friend constexpr bool operator==(Sheet, Sheet) = default; };
 #undef KV_UNIT_CMD
 }  // namespace ui
 

@@ -4,7 +4,8 @@
 // function that picks one text from a language's text set (so a label always
 // follows the language it is read in), and for an item its Cmd, for a submenu
 // its children. MENU_TREE has seven top-level submenus: File, Edit, Insert,
-// Format, Table, View, Help.
+// Format, Table, View, Help; the spreadsheet window has a tree of the same
+// shape, SHEET_MENU_TREE.
 #pragma once
 
 #include <cstdint>
@@ -59,3 +60,11 @@ inline constexpr binding::Flavour kChromeFlavour = binding::Flavour::Ctrl;
 std::optional<std::string> shortcut_for(binding::Flavour flavour, const binding::Action& action);
 
 }  // namespace viewer::ui::menu
+
+namespace viewer::ui::sheet::menu {
+
+/// The spreadsheet window's menu tree: File, Edit, View, Insert, Format, Data,
+/// Tools, Help; its items carry UiCmd::Sheet commands.
+extern const std::span<const ui::menu::MenuNode> SHEET_MENU_TREE;
+
+}  // namespace viewer::ui::sheet::menu
