@@ -8,11 +8,11 @@
 
 #include <fmt/format.h>
 
-#include "doc_load.h"
 #include "kivo_doc/edit_doc.h"
 #include "kivo_wml/model/document.h"
 #include "kivo_xmltree/tree.h"
 #include "relayout.h"
+#include "viewer_docio/doc_load.h"
 #include "viewer_layout/engine.h"
 #include "viewer_layout/page_flow.h"
 #include "viewer_paint/png.h"
@@ -87,7 +87,7 @@ std::optional<std::string_view> opt_view(const std::optional<std::string>& s) {
 
 std::uint64_t clamp_para(std::uint64_t p, std::uint64_t count) { return std::min(p, count == 0 ? 0 : count - 1); }
 
-int bench_type(doc_load::LoadedDocx& docx, const std::string& main, std::uint64_t n,
+int bench_type(const doc_load::DocParts& docx, const std::string& main, std::uint64_t n,
                std::optional<std::uint64_t> bench_para, std::ostream& out, std::ostream& err) {
   auto doc = kivo_doc::EditDoc::create(main);
   if (!doc) {
@@ -148,10 +148,10 @@ int run_doc_tool(std::span<const std::string> args, std::ostream& out, std::ostr
   const std::string file = *option_value(args, "--file");
   auto docx = doc_load::load_docx(file);
   if (!docx) {
-    err << docx.error() << '\n';
+    err << docx.error().display_text() << '\n';
     return 1;
   }
-  std::string main = docx->main;
+  std::string main = docx->document;
 
   if (const auto text = option_value(args, "--type")) {
     auto doc = kivo_doc::EditDoc::create(main);

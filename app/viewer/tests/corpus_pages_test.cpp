@@ -8,11 +8,12 @@
 
 #include <gtest/gtest.h>
 
-#include "doc_load.h"
 #include "kivo_test_corpus.h"
 #include "kivo_wml/model/document.h"
 #include "kivo_xmltree/tree.h"
+#include "kivo_ui/theme/theme.h"
 #include "viewer_layout/page_flow.h"
+#include "viewer_docio/doc_load.h"
 #include "viewer_paint/png.h"
 #include "viewer_paint/render.h"
 
@@ -40,9 +41,9 @@ struct Laid {
 };
 
 std::optional<Laid> lay_out(const fs::path& path) {
-  auto docx = doc_load::load_docx(path.string());
+  auto docx = doc_load::load_docx(path);
   if (!docx) return std::nullopt;
-  auto tree = kivo_xmltree::XmlTree::parse(docx->main);
+  auto tree = kivo_xmltree::XmlTree::parse(docx->document);
   if (!tree) return std::nullopt;
   auto model = kivo_wml::model::Document::build(*tree);
   if (!model) return std::nullopt;
@@ -142,8 +143,7 @@ TEST(CorpusPages, DarkPaperChangesTheInk) {
   if (!fs::exists(path)) GTEST_SKIP() << "no corpus";
   auto laid = lay_out(path);
   ASSERT_TRUE(laid);
-  render::ink::InkPolicy dark;
-  dark.on = true;
+  const auto dark = kivo_ui::paper::InkPolicy::from_theme(kivo_ui::theme::Theme::light(), /*dark_paper=*/true);
   const render::RgbaF paper{dark.page.r / 255.0f, dark.page.g / 255.0f, dark.page.b / 255.0f, 1};
   const render::Pixmap light = render::render_page_with(laid->laid, 0, laid->faces, 0.05f, {1, 1, 1, 1}, {});
   const render::Pixmap night = render::render_page_with(laid->laid, 0, laid->faces, 0.05f, paper, dark);

@@ -82,12 +82,21 @@ void stroke_page_edge(Pixmap& target, float x0, float y0, float x1, float y1, Rg
 }
 
 DocOverlayColors DocOverlayColors::from_theme(const kivo_ui::theme::Theme& theme) {
+  return from_theme(theme, ink::InkPolicy{});
+}
+
+DocOverlayColors DocOverlayColors::from_theme(const kivo_ui::theme::Theme& theme, const ink::InkPolicy& policy) {
   using kivo_ui::theme::ColorTok;
   auto f = [](kivo_ui::theme::Color c, bool keep_alpha) {
     return RgbaF{kivo_ui::theme::red(c) / 255.0f, kivo_ui::theme::green(c) / 255.0f,
                  kivo_ui::theme::blue(c) / 255.0f, keep_alpha ? kivo_ui::theme::alpha(c) / 255.0f : 1.0f};
   };
-  return {f(theme.color(ColorTok::DocumentCaret), true), f(theme.color(ColorTok::DocumentSelection), false), false};
+  const kivo_ui::theme::Color sel = theme.color(ColorTok::DocumentSelection);
+  const kivo_ui::paper::Rgb sel_rgb{kivo_ui::theme::red(sel), kivo_ui::theme::green(sel), kivo_ui::theme::blue(sel)};
+  if (auto band = kivo_ui::paper::selection_band(policy, sel_rgb))
+    return {f(theme.color(ColorTok::DocumentCaret), true), RgbaF{band->r / 255.0f, band->g / 255.0f, band->b / 255.0f, 1},
+            true};
+  return {f(theme.color(ColorTok::DocumentCaret), true), f(sel, false), false};
 }
 
 }  // namespace viewer::render

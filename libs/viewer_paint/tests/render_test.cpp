@@ -81,6 +81,7 @@ TEST(Ink, DarkPaperRecoloursWhiteFillsAndKeepsSaturatedOnes) {
   policy.on = true;
   policy.page = {30, 30, 30};
   policy.text = {220, 220, 220};
+  const layout::Rgb text{220, 220, 220};
   layout::RectTw white{layout::Rgb{255, 255, 255}, 0, 0, 1000, 1000, 1};
   layout::RectTw yellow{layout::Rgb{255, 230, 0}, 2000, 0, 1000, 1000, 1};
   layout::RectTw border{layout::Rgb{0, 0, 0}, 0, 0, 10, 1000, 0};
@@ -91,7 +92,7 @@ TEST(Ink, DarkPaperRecoloursWhiteFillsAndKeepsSaturatedOnes) {
   EXPECT_EQ(ctx.patches()[1].color, (layout::Rgb{255, 230, 0}));
   // Black text on the recoloured white fill becomes the dark-paper text colour;
   // on yellow it stays readable as it is.
-  EXPECT_EQ(ctx.ink_at({0, 0, 0}, 500, 500), policy.text);
+  EXPECT_EQ(ctx.ink_at({0, 0, 0}, 500, 500), text);
   EXPECT_EQ(ctx.ink_at({0, 0, 0}, 2500, 500), (layout::Rgb{0, 0, 0}));
   // A policy that is off changes nothing and makes no patches.
   const auto off = ink::PageInk::for_page(ink::InkPolicy{}, {255, 255, 255}, rects);

@@ -1,46 +1,27 @@
 // The dark-paper ink context of one page: which paper lies under a point and
-// which ink colour to draw on it.
+// which ink colour to draw on it, following the toolkit's ink policy.
 //
 // A switched-off context (no patches, policy off, white paper) leaves every
 // colour unchanged.
 #pragma once
 
-#include <cstdint>
 #include <span>
 #include <vector>
 
+#include "kivo_ui/paper.h"
 #include "viewer_layout/laid.h"
 #include "viewer_layout/rgb.h"
 
 namespace viewer::render::ink {
 
+using kivo_ui::paper::InkPolicy;
 using layout::Rgb;
 
-struct InkPolicy;
-
-/// The ink to draw in colour `ink` on paper `paper` under a policy.
-using InkFor = Rgb (*)(const InkPolicy& policy, Rgb ink, Rgb paper);
-
-/// The stand-in rule until the toolkit's own is wired: with the policy on, ink
-/// that does not stand out from dark paper takes the dark-paper text colour.
-Rgb contrast_ink_for(const InkPolicy& policy, Rgb ink, Rgb paper);
-
-/// The dark-paper policy of the view.
-struct InkPolicy {
-  bool on = false;
-  Rgb text{230, 230, 230};  // dark-paper text colour
-  Rgb page{30, 30, 30};     // dark page colour
-  InkFor ink_for = contrast_ink_for;
-
-  /// The colour to draw; unchanged when the policy is off.
-  Rgb ink(Rgb ink, Rgb paper) const { return on && ink_for ? ink_for(*this, ink, paper) : ink; }
-};
-
-/// The relative luminance of a colour (sRGB, 0..1).
-double luminance(Rgb c);
-/// The dark-paper fill rule: a near-neutral colour (channel spread ≤ 10 %)
-/// brighter than 0.8 becomes the policy's dark page colour; others stay.
+/// The dark-paper fill rule on a page colour: near-white near-neutral fills
+/// become the policy's dark page colour; others stay.
 Rgb dark_fill(const InkPolicy& policy, Rgb fill);
+/// The ink to draw in colour `ink` on paper `paper`; unchanged with the policy off.
+Rgb ink_on(const InkPolicy& policy, Rgb ink, Rgb paper);
 
 struct Patch {
   float x = 0, y = 0, w = 0, h = 0;  // twips

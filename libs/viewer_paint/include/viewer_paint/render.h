@@ -66,6 +66,9 @@ struct DocOverlayColors {
 
   /// From the theme's document caret and selection colours on light paper.
   static DocOverlayColors from_theme(const kivo_ui::theme::Theme& theme);
+  /// The same under an ink policy: on dark paper the band is the policy's
+  /// selection band, blended with screen.
+  static DocOverlayColors from_theme(const kivo_ui::theme::Theme& theme, const ink::InkPolicy& policy);
 };
 
 }  // namespace viewer::render
