@@ -129,25 +129,40 @@ bool append_glyph_outline(GlyphPen& pen, const kivo_font::FaceRef& face, std::ui
   return FT_Outline_Decompose(&ft->glyph->outline, &funcs, &d) == 0;
 }
 
-void draw_glyph(Pixmap& target, const FaceMap& faces, const layout::Placed& glyph, float scale, float ox, float oy,
-                const ink::PageInk& ink) {
-  if (faces.empty()) return;
+void draw_glyph_on(Canvas& c, const FaceMap& faces, const layout::Placed& glyph, float scale, float ox, float oy,
+                   const ink::PageInk& ink) {
+  if (faces.empty() || !c.ok()) return;
   const std::string_view name = glyph.face;
   const auto it = faces.find(name);
   if (it == faces.end() || !it->second) return;
   const double p = glyph.size * 0.5 * 20.0 * scale;
   if (!(p > 0.0) || !std::isfinite(p)) return;
-  Canvas c(target);
-  if (!c.ok()) return;
   GlyphPen pen(c.cr());
-  if (!append_glyph_outline(pen, it->second, glyph.glyph, p, ox + glyph.x * scale, oy + glyph.y * scale)) return;
-  if (pen.empty()) return;
+  if (!append_glyph_outline(pen, it->second, glyph.glyph, p, ox + glyph.x * scale, oy + glyph.y * scale) ||
+      pen.empty()) {
+    cairo_new_path(c.cr());
+    return;
+  }
   const ink::Rgb col = ink.ink_at(glyph.color, glyph.x, glyph.y);
   c.set_color({col.r / 255.0f, col.g / 255.0f, col.b / 255.0f, 1.0f});
   const float w = thicken_width(static_cast<float>(p), fat_px());
   cairo_fill_preserve(c.cr());
   if (w > 0.0f) c.stroke_current(w, /*preserve=*/false);
   cairo_new_path(c.cr());
+}
+
+void draw_glyph(Pixmap& target, const FaceMap& faces, const layout::Placed& glyph, float scale, float ox, float oy,
+                const ink::PageInk& ink) {
+  if (faces.empty()) return;
+  Canvas c(target);
+  draw_glyph_on(c, faces, glyph, scale, ox, oy, ink);
+}
+
+void draw_glyphs(Pixmap& target, const FaceMap& faces, std::span<const layout::Placed> glyphs, float scale, float ox,
+                 float oy, const ink::PageInk& ink) {
+  if (faces.empty() || glyphs.empty()) return;
+  Canvas c(target);
+  for (const layout::Placed& g : glyphs) draw_glyph_on(c, faces, g, scale, ox, oy, ink);
 }
 
 }  // namespace viewer::render

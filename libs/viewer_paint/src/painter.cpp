@@ -46,11 +46,8 @@ void draw_stamp(Pixmap& target, const Stamp& st, float x, float baseline) {
 
 void draw_glyphs(Pixmap& target, const render::FaceMap& faces, std::vector<layout::Placed>& glyphs, layout::Rgb rgb,
                  float k, float x, float baseline) {
-  const render::ink::PageInk off;
-  for (layout::Placed& g : glyphs) {
-    g.color = rgb;
-    render::draw_glyph(target, faces, g, k, x, baseline, off);
-  }
+  for (layout::Placed& g : glyphs) g.color = rgb;
+  render::draw_glyphs(target, faces, glyphs, k, x, baseline, {});
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ Pixmap render_page_with(const layout::Laid& laid, std::size_t page, const FaceMa
   }
   shapes::draw_shapes(out, faces, pg.shapes, /*behind=*/true, scale, 0, 0);
   images::draw_images(out, pg.images, scale, 0, 0);
-  for (const layout::Placed& g : pg.glyphs) draw_glyph(out, faces, g, scale, 0, 0, ink);
+  draw_glyphs(out, faces, pg.glyphs, scale, 0, 0, ink);
   shapes::draw_shapes(out, faces, pg.shapes, /*behind=*/false, scale, 0, 0);
   return out;
 }

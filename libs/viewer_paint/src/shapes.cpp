@@ -57,8 +57,7 @@ void draw_one(Pixmap& target, const FaceMap& faces, const ShapeTw& s, float scal
       c.fill_rect((*px)[0], (*px)[1], (*px)[2], (*px)[3]);
     }
   }
-  const ink::PageInk off;
-  for (const layout::Placed& g : s.glyphs) draw_glyph(target, faces, g, scale, ox, oy, off);
+  draw_glyphs(target, faces, s.glyphs, scale, ox, oy, ink::PageInk{});
 }
 
 }  // namespace

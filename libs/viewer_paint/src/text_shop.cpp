@@ -83,11 +83,8 @@ std::optional<Stamp> TextShop::make_stamp(std::vector<layout::Placed>& glyphs, f
   if (w * h > double(kMaxStampPixels)) return std::nullopt;
   auto pix = Pixmap::make(static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h));
   if (!pix) return std::nullopt;
-  const render::ink::PageInk off;
-  for (layout::Placed& g : glyphs) {
-    g.color = rgb;
-    render::draw_glyph(*pix, m_faces, g, k, static_cast<float>(left), static_cast<float>(above), off);
-  }
+  for (layout::Placed& g : glyphs) g.color = rgb;
+  render::draw_glyphs(*pix, m_faces, glyphs, k, static_cast<float>(left), static_cast<float>(above), {});
   Stamp st;
   st.key = key;
   if (auto ink = crop_to_ink(*pix)) {

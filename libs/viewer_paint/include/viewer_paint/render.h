@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -43,6 +44,10 @@ std::pair<std::uint32_t, std::uint32_t> page_pixel_size(std::int32_t w_tw, std::
 /// draw nothing.
 void draw_glyph(Pixmap& target, const FaceMap& faces, const layout::Placed& glyph, float scale, float ox, float oy,
                 const ink::PageInk& ink);
+
+/// Draws glyphs one by one as draw_glyph does, on one drawing context.
+void draw_glyphs(Pixmap& target, const FaceMap& faces, std::span<const layout::Placed> glyphs, float scale, float ox,
+                 float oy, const ink::PageInk& ink);
 
 /// The paint of one page rectangle: `base` for a rectangle without colour.
 RgbaF rect_paint(const layout::RectTw& rect, RgbaF base, const ink::PageInk& ink);
