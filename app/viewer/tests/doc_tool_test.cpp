@@ -1,6 +1,7 @@
 // The document tool: its arguments, its output lines and its failures.
 #include "doc_tool.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -159,6 +160,22 @@ TEST(DocTool, A4PageAtTheDefaultDpi) {
   ASSERT_EQ(r2.code, 0) << r2.err;
   EXPECT_EQ(r2.out, "trang 1/1 → " + png.string() + "\n");
   EXPECT_EQ(png_size(png), std::make_pair(596u, 842u));
+}
+
+TEST(DocTool, NoFontFolderStillGivesThePage) {
+  const fs::path doc = kivo_test::corpus_dir() / "docx/python-docx/test.docx";
+  if (!fs::exists(doc)) GTEST_SKIP() << "no corpus";
+  const fs::path empty = out_dir() / "no-fonts";
+  fs::create_directories(empty);
+  const char* before = std::getenv("KIVO_FONT_DIRS");
+  const std::string saved = before ? before : "";
+  ::setenv("KIVO_FONT_DIRS", empty.c_str(), 1);
+  const fs::path png = out_dir() / "no-fonts.png";
+  const ToolRun r = run_tool({"--png", png.string(), "--file", doc.string()});
+  if (before) ::setenv("KIVO_FONT_DIRS", saved.c_str(), 1);
+  else ::unsetenv("KIVO_FONT_DIRS");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_TRUE(fs::exists(png));
 }
 
 TEST(DocTool, TypingDemonstration) {
