@@ -95,6 +95,11 @@ ToolRun run_tool(std::vector<std::string> args) {
 
 std::size_t lines(const std::string& s) { return static_cast<std::size_t>(std::count(s.begin(), s.end(), '\n')); }
 
+#define KIVO_NEED_DOC(path) \
+  do {                       \
+    if (!fs::exists(path)) GTEST_SKIP() << "no corpus"; \
+  } while (0)
+
 fs::path out_dir() {
   fs::path d = KIVO_TEST_OUT_DIR;
   fs::create_directories(d);
@@ -140,7 +145,7 @@ TEST(DocTool, NotADocumentGivesOneLine) {
 
 TEST(DocTool, UnwritableOutputGivesThePngLine) {
   const fs::path doc = kivo_test::corpus_dir() / "docx/mammoth/single-paragraph.docx";
-  if (!fs::exists(doc)) GTEST_SKIP() << "no corpus";
+  KIVO_NEED_DOC(doc);
   const ToolRun r = run_tool({"--png", (out_dir() / "no-dir" / "x.png").string(), "--file", doc.string()});
   EXPECT_EQ(r.code, 1);
   EXPECT_TRUE(r.err.find("\npng: ") != std::string::npos) << r.err;
@@ -148,7 +153,7 @@ TEST(DocTool, UnwritableOutputGivesThePngLine) {
 
 TEST(DocTool, A4PageAtTheDefaultDpi) {
   const fs::path doc = kivo_test::corpus_dir() / "docx/mammoth/single-paragraph.docx";
-  if (!fs::exists(doc)) GTEST_SKIP() << "no corpus";
+  KIVO_NEED_DOC(doc);
   const fs::path png = out_dir() / "a4.png";
   const ToolRun r = run_tool({"--png", png.string(), "--file", doc.string(), "--page", "0", "--dpi", "wide"});
   ASSERT_EQ(r.code, 0) << r.err;
@@ -164,7 +169,7 @@ TEST(DocTool, A4PageAtTheDefaultDpi) {
 
 TEST(DocTool, NoFontFolderStillGivesThePage) {
   const fs::path doc = kivo_test::corpus_dir() / "docx/python-docx/test.docx";
-  if (!fs::exists(doc)) GTEST_SKIP() << "no corpus";
+  KIVO_NEED_DOC(doc);
   const fs::path empty = out_dir() / "no-fonts";
   fs::create_directories(empty);
   const char* before = std::getenv("KIVO_FONT_DIRS");
@@ -180,7 +185,7 @@ TEST(DocTool, NoFontFolderStillGivesThePage) {
 
 TEST(DocTool, TypingDemonstration) {
   const fs::path doc = kivo_test::corpus_dir() / "docx/mammoth/single-paragraph.docx";
-  if (!fs::exists(doc)) GTEST_SKIP() << "no corpus";
+  KIVO_NEED_DOC(doc);
   const fs::path png = out_dir() / "typed.png";
   const ToolRun r = run_tool({"--png", png.string(), "--file", doc.string(), "--type", "Xin chào ", "--type-para", "40"});
   ASSERT_EQ(r.code, 0) << r.err;
@@ -192,7 +197,7 @@ TEST(DocTool, TypingDemonstration) {
 
 TEST(DocTool, TypingBenchmark) {
   const fs::path doc = kivo_test::corpus_dir() / "docx/python-docx/test.docx";
-  if (!fs::exists(doc)) GTEST_SKIP() << "no corpus";
+  KIVO_NEED_DOC(doc);
   const fs::path png = out_dir() / "bench.png";
   fs::remove(png);
   const ToolRun r = run_tool({"--png", png.string(), "--file", doc.string(), "--bench-type", "50"});

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "kivo_base/ascii.h"
 #include "kivo_base/panic.h"
 #include "kivo_style/adapt.h"
 #include "kivo_style/props.h"
@@ -13,13 +14,6 @@
 namespace viewer::format {
 
 namespace {
-
-bool iequals(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
 
 std::string grouped(std::uint64_t v, char sep) {
   std::string digits = std::to_string(v), out;
@@ -65,7 +59,7 @@ RunFacts run_facts(const kivo_style::StyleSheet& sheet, const kivo_xmltree::XmlT
   f.sz_half_pt = props.size;
   f.font = props.ascii;
   f.color = props.color;
-  if (props.shd_fill && !iequals(*props.shd_fill, "auto")) f.shd_fill = props.shd_fill;
+  if (props.shd_fill && !kivo::ascii_iequals(*props.shd_fill, "auto")) f.shd_fill = props.shd_fill;
   return f;
 }
 

@@ -97,16 +97,22 @@ std::optional<Stamp> TextShop::make_stamp(std::vector<layout::Placed>& glyphs, f
   return st;
 }
 
+std::optional<std::size_t> TextShop::find_or_make_stamp(std::vector<Stamp>& stamps, std::vector<layout::Placed>& glyphs,
+                                                        float width, std::uint32_t key, layout::Rgb rgb, float k,
+                                                        std::uint32_t half_points) {
+  for (std::size_t i = 0; i < stamps.size(); ++i)
+    if (stamps[i].key == key) return i;
+  if (stamps.size() >= kMaxStamps) return std::nullopt;
+  auto st = make_stamp(glyphs, width, key, rgb, k, half_points);
+  if (!st) return std::nullopt;
+  stamps.push_back(std::move(*st));
+  return stamps.size() - 1;
+}
+
 std::optional<std::size_t> TextShop::stamp(std::size_t run, std::uint8_t key, layout::Rgb rgb, float k,
                                            std::uint32_t half_points) {
   TextRun& r = m_runs.at(run);
-  for (std::size_t i = 0; i < r.stamps.size(); ++i)
-    if (r.stamps[i].key == key) return i;
-  if (r.stamps.size() >= kMaxStamps) return std::nullopt;
-  auto st = make_stamp(r.glyphs, r.width, key, rgb, k, half_points);
-  if (!st) return std::nullopt;
-  r.stamps.push_back(std::move(*st));
-  return r.stamps.size() - 1;
+  return find_or_make_stamp(r.stamps, r.glyphs, r.width, key, rgb, k, half_points);
 }
 
 std::optional<std::size_t> TextShop::doc_intern(std::string_view text, const DocFont& font) {
@@ -138,14 +144,7 @@ std::optional<std::size_t> TextShop::doc_intern(std::string_view text, const Doc
 
 std::optional<std::size_t> TextShop::doc_stamp(std::size_t run, layout::Rgb rgb, float k, std::uint32_t half_points) {
   DocRun& r = m_doc_runs.at(run);
-  const std::uint32_t key = layout::pack_rgb(rgb);
-  for (std::size_t i = 0; i < r.stamps.size(); ++i)
-    if (r.stamps[i].key == key) return i;
-  if (r.stamps.size() >= kMaxStamps) return std::nullopt;
-  auto st = make_stamp(r.glyphs, r.width, key, rgb, k, half_points);
-  if (!st) return std::nullopt;
-  r.stamps.push_back(std::move(*st));
-  return r.stamps.size() - 1;
+  return find_or_make_stamp(r.stamps, r.glyphs, r.width, layout::pack_rgb(rgb), rgb, k, half_points);
 }
 
 std::optional<DocMetrics> TextShop::doc_metrics(const DocFont& font) {

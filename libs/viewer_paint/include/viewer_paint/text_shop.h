@@ -109,6 +109,9 @@ public:
   const render::FaceMap& faces() const { return m_faces; }
 
 private:
+  std::optional<std::size_t> find_or_make_stamp(std::vector<Stamp>& stamps, std::vector<layout::Placed>& glyphs,
+                                                float width, std::uint32_t key, layout::Rgb rgb, float k,
+                                                std::uint32_t half_points);
   std::optional<Stamp> make_stamp(std::vector<layout::Placed>& glyphs, float width, std::uint32_t key,
                                   layout::Rgb rgb, float k, std::uint32_t half_points);
 
