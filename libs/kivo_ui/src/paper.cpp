@@ -1,6 +1,8 @@
 #include "kivo_ui/paper.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 #include "kivo_ui/theme/contrast.h"
 #include "kivo_ui/theme/hsl.h"
@@ -13,6 +15,20 @@ using theme::Color;
 using theme::derive::Hsl;
 
 constexpr int kBisectSteps = 18;
+
+// The linearised value of each channel byte, by the themes' luminance formula:
+// the bisections judge up to 40 colours per glyph, and pow is their cost.
+const std::array<double, 256>& linear_table() {
+  static const std::array<double, 256> table = [] {
+    std::array<double, 256> t{};
+    for (int c = 0; c < 256; ++c) {
+      const double v = c / 255.0;
+      t[c] = v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    }
+    return t;
+  }();
+  return table;
+}
 
 Color opaque(Rgb c) { return theme::rgba(c.r, c.g, c.b); }
 Rgb to_rgb(Color c) { return {theme::red(c), theme::green(c), theme::blue(c)}; }
@@ -63,9 +79,15 @@ InkPolicy InkPolicy::from_theme(const theme::Theme& theme, bool dark_paper) {
           to_rgb(theme.color(theme::ColorTok::DocumentDarkPaperPage))};
 }
 
-double luminance(Rgb c) { return theme::contrast::relative_luminance(opaque(c)); }
+double luminance(Rgb c) {
+  const auto& lin = linear_table();
+  return 0.2126 * lin[c.r] + 0.7152 * lin[c.g] + 0.0722 * lin[c.b];
+}
 
-double contrast(Rgb a, Rgb b) { return theme::contrast::ratio(opaque(a), opaque(b)); }
+double contrast(Rgb a, Rgb b) {
+  const double ya = luminance(a), yb = luminance(b);
+  return (std::max(ya, yb) + 0.05) / (std::min(ya, yb) + 0.05);
+}
 
 Rgb ink_for(const InkPolicy& policy, Rgb ink, Rgb background) {
   if (!policy.on) return ink;

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "kivo_ui/theme/contrast.h"
 #include "kivo_ui/theme/hsl.h"
 #include "kivo_ui/theme/theme.h"
 
@@ -31,6 +32,14 @@ TEST(InkPolicy, OffIsIdentity) {
     EXPECT_EQ(fill_for(off, c), c);
     EXPECT_FALSE(selection_band(off, c));
   }
+}
+
+TEST(InkPolicy, MeasuresMatchTheThemes) {
+  for (Rgb a : {kBlack, kWhite, grey(117), grey(118), Rgb{26, 0, 0}, Rgb{12, 200, 99}})
+    for (Rgb b : {kPage, kText, Rgb{255, 255, 0}}) {
+      EXPECT_EQ(contrast(a, b), theme::contrast::ratio(theme::rgba(a.r, a.g, a.b), theme::rgba(b.r, b.g, b.b)));
+      EXPECT_EQ(luminance(a), theme::contrast::relative_luminance(theme::rgba(a.r, a.g, a.b)));
+    }
 }
 
 TEST(InkPolicy, FromTheme) {
