@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "canvas.h"
+#include "glyph_path.h"
+#include "kivo_ui/icon_outline.h"
 #include "kivo_ui/frame/paint.h"
 #include "kivo_ui/theme/texture/texture.h"
 
@@ -262,8 +264,30 @@ struct CmdPainter {
   void operator()(const draw::DottedRule& c) const {
     for (const RectPx& d : kivo_ui::frame::paint::dotted_rule_dots(c)) painter.fill_with(target, d, painter.color(c.tok), 0);
   }
-  void operator()(const draw::Icon&) const {
-    // FIXME: draw the icon outline once the toolkit carries the icon paths.
+  void operator()(const draw::Icon& c) const {
+    if (!c.rect.is_finite() || c.rect.is_empty()) return;
+    const float side = std::min(c.rect.width(), c.rect.height());
+    if (!(side > 0.0f)) return;
+    const double ox = c.rect.x0 + (c.rect.width() - side) * 0.5, oy = c.rect.y0 + (c.rect.height() - side) * 0.5;
+    render::Canvas cv(target);
+    if (!cv.ok()) return;
+    render::GlyphPen pen(cv.cr());
+    auto X = [&](const kivo_ui::icon::Point& p) { return ox + double(p.x) * side; };
+    auto Y = [&](const kivo_ui::icon::Point& p) { return oy + double(p.y) * side; };
+    for (const auto& el : kivo_ui::icon::path_of(c.icon).elements) {
+      switch (el.verb) {
+        case kivo_ui::icon::PathVerb::Move: pen.move_to(X(el.pts[0]), Y(el.pts[0])); break;
+        case kivo_ui::icon::PathVerb::Line: pen.line_to(X(el.pts[0]), Y(el.pts[0])); break;
+        case kivo_ui::icon::PathVerb::Quad: pen.quad_to(X(el.pts[0]), Y(el.pts[0]), X(el.pts[1]), Y(el.pts[1])); break;
+        case kivo_ui::icon::PathVerb::Cubic:
+          pen.curve_to(X(el.pts[0]), Y(el.pts[0]), X(el.pts[1]), Y(el.pts[1]), X(el.pts[2]), Y(el.pts[2]));
+          break;
+        case kivo_ui::icon::PathVerb::Close: pen.close(); break;
+      }
+    }
+    if (pen.empty()) return;
+    cv.set_color(painter.color(c.tok));
+    cairo_fill(cv.cr());
   }
   void operator()(const draw::Shadow& c) const {
     if (!c.rect.is_finite() || c.rect.is_empty()) return;

@@ -203,6 +203,21 @@ TEST(Commands, RectsBordersRingsAndStateLayers) {
   }
 }
 
+TEST(Commands, IconFillsItsCentredSquare) {
+  Theme theme = Theme::light();
+  theme.set(ColorTok::Accent, kivo_ui::theme::rgba(0, 0, 255, 255));
+  Painter painter(theme, 1.0f);
+  const DrawCmd cmd = draw::Icon{{0, 0, 64, 24}, kivo_ui::icon::IconId::Check, ColorTok::Accent};
+  Pixmap p = blank(64, 24);
+  paint_cmds({&cmd, 1}, p, painter);
+  std::size_t left = 0, middle = 0;
+  for (std::uint32_t y = 0; y < 24; ++y)
+    for (std::uint32_t x = 0; x < 64; ++x)
+      if (p.rgba(x, y)[3] > 0) (x >= 20 && x < 44 ? middle : left) += 1;
+  EXPECT_GT(middle, 20u);
+  EXPECT_EQ(left, 0u);  // nothing outside the 24 × 24 square in the middle
+}
+
 TEST(Shadows, BlurAndCache) {
   std::vector<std::uint32_t> line{0, 0, 0, 0, 90, 0, 0, 0, 0, 0};
   box_blur_pass(line, 10, 1, /*horizontal=*/true);
