@@ -11,6 +11,13 @@
 
 namespace viewer::relayout {
 
+/// Whether the build lays out only the changed items after an edit.
+#if __has_include("viewer_layout/incr.h")
+inline constexpr bool kIncremental = true;
+#else
+inline constexpr bool kIncremental = false;
+#endif
+
 struct Step {
   layout::Laid laid;
   bool incremental = false;  // only the changed items were laid out again

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "kivo_test_corpus.h"
+#include "relayout.h"
 #include "startup.h"
 
 namespace viewer::cli {
@@ -203,7 +204,9 @@ TEST(DocTool, TypingBenchmark) {
   const ToolRun r = run_tool({"--png", png.string(), "--file", doc.string(), "--bench-type", "50"});
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_TRUE(r.out.starts_with("bench-type: n=50 pages=")) << r.out;
-  EXPECT_TRUE(r.err.find("· incremental ") != std::string::npos) << r.err;
+  EXPECT_TRUE(r.err.find(relayout::kIncremental ? "· incremental 50/50\n" : "· incremental 0/50\n") !=
+              std::string::npos)
+      << r.err;
   EXPECT_FALSE(fs::exists(png));  // the benchmark renders nothing
   const ToolRun one = run_tool({"--png", png.string(), "--file", doc.string(), "--bench-type", "0"});
   ASSERT_EQ(one.code, 0) << one.err;
