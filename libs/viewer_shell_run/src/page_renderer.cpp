@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "viewer_paint/render.h"
+
 namespace viewer::shell {
 
 RgbaImage RgbaImage::filled(std::uint32_t width, std::uint32_t height, std::uint32_t rgba_word) {
@@ -17,11 +19,18 @@ RgbaImage RgbaImage::filled(std::uint32_t width, std::uint32_t height, std::uint
   return img;
 }
 
-// FIXME: pages show their paper only until the page painter is wired in here.
 RgbaImage render_laid_page(const viewer::layout::Laid& laid, std::uint64_t index, const FaceTable& faces, float ppt) {
-  const auto w = std::uint32_t(std::max(1.0f, std::round(float(laid.page_wh.first) * ppt)));
-  const auto h = std::uint32_t(std::max(1.0f, std::round(float(laid.page_wh.second) * ppt)));
-  return RgbaImage::filled(w, h, 0xffffffffu);
+  if (index >= laid.pages.size()) {
+    const auto w = std::uint32_t(std::max(1.0f, std::round(float(laid.page_wh.first) * ppt)));
+    const auto h = std::uint32_t(std::max(1.0f, std::round(float(laid.page_wh.second) * ppt)));
+    return RgbaImage::filled(w, h, 0xffffffffu);
+  }
+  const render::Pixmap page = render::render_page_with(laid, index, faces, ppt, {1, 1, 1, 1}, {});
+  RgbaImage out;
+  out.width = page.width;
+  out.height = page.height;
+  out.rgba = page.rgba_bytes();
+  return out;
 }
 
 }  // namespace viewer::shell
