@@ -209,21 +209,24 @@ TEST_F(WindowTest, DocumentOpensInTheWindowWithTitleEventsAndPixels) {
   EXPECT_GT(std::stod(page_mean), 0.6) << "page region; geometry " << geom;
   EXPECT_GT(std::stod(whole_dev), 0.01) << "the window is not one flat colour";
 
-  // Resizing writes the scaled and settled frame lines.
-  run_capture("DISPLAY=" + display() + " xdotool windowsize " + wid + " 640 700");
-  std::this_thread::sleep_for(1500ms);
-  const std::string diag = v.diag();
-  EXPECT_NE(diag.find("startup kind=\"cpu-present\" version=0.1.7 first_frame_ms="), std::string::npos) << diag;
-  EXPECT_NE(diag.find("resize_frame kind="), std::string::npos) << diag;
-  EXPECT_NE(diag.find("resize_frame kind=settled raster_ms="), std::string::npos) << diag;
-  EXPECT_TRUE(v.title_when(wid, "Kivo Vededo — window.docx").find(" · 100%") == std::string::npos)
-      << "a narrower window fits the page at a smaller zoom";
-
   // Idle: the loop sleeps in its event wait.
   const double cpu0 = v.cpu_seconds();
   std::this_thread::sleep_for(5s);
   const double used = v.cpu_seconds() - cpu0;
   EXPECT_LT(used, 0.25) << "CPU seconds used while idle";
+
+  // Resizing writes the scaled and settled frame lines.
+  run_capture("DISPLAY=" + display() + " xdotool windowsize " + wid + " 640 700");
+  std::string diag;
+  for (int i = 0; i < 40 && diag.find("kind=settled") == std::string::npos; ++i) {
+    std::this_thread::sleep_for(250ms);
+    diag = v.diag();
+  }
+  EXPECT_NE(diag.find("startup kind=\"cpu-present\" version=0.1.7 first_frame_ms="), std::string::npos) << diag;
+  EXPECT_NE(diag.find("resize_frame kind="), std::string::npos) << diag;
+  EXPECT_NE(diag.find("resize_frame kind=settled raster_ms="), std::string::npos) << diag;
+  EXPECT_TRUE(v.title_when(wid, "Kivo Vededo — window.docx").find(" · 100%") == std::string::npos)
+      << "a narrower window fits the page at a smaller zoom";
 
   EXPECT_EQ(v.stop(), 0) << v.err();
 }
@@ -237,6 +240,19 @@ TEST_F(WindowTest, MissingFileShowsTheFailureAndStillRuns) {
   EXPECT_NE(events.find(R"("bytes":0,"err":"cannot read the file: )"), std::string::npos) << events;
   EXPECT_NE(events.find(R"("file":"/nonexistent/missing.docx","ok":false)"), std::string::npos) << events;
   EXPECT_NE(v.err().find("open failed: cannot read the file: "), std::string::npos) << v.err();
+
+  // The three failure lines are drawn across the middle of the start screen.
+  const fs::path shot = v.state() / "shot.png";
+  const std::string geom = run_capture("DISPLAY=" + display() + " xdotool getwindowgeometry " + wid);
+  std::string dev;
+  for (int i = 0; i < 20; ++i) {
+    run_capture("DISPLAY=" + display() + " import -window " + wid + " " + shot.string());
+    dev = run_capture("convert " + shot.string() + " -gravity center -crop 600x120+0+0 -format '%[fx:standard_deviation]' info:");
+    if (!dev.empty() && std::stod(dev) > 0.01) break;
+    std::this_thread::sleep_for(250ms);
+  }
+  ASSERT_FALSE(dev.empty());
+  EXPECT_GT(std::stod(dev), 0.01) << "text in the middle of the window";
   EXPECT_EQ(v.stop(), 0);
 }
 

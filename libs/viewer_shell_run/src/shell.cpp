@@ -13,6 +13,7 @@
 
 #include "doc_layer.h"
 #include "kivo_base/ascii.h"
+#include "notices.h"
 #include "viewer_i18n/strings.h"
 #include "viewer_i18n/title.h"
 #include "viewer_present/diag.h"
@@ -296,12 +297,17 @@ void Shell::window_event(EventLoop& loop, const WindowEvent& event) {
       }
       break;
     case WindowEventKind::RedrawRequested: redraw_with_diagnostics(); break;
-    case WindowEventKind::FocusLost:
     case WindowEventKind::KeyPressed:
+    case WindowEventKind::PointerButton:
+      if (!m_notices.empty() && (event.kind == WindowEventKind::KeyPressed || event.pressed)) {
+        m_notices.clear();
+        request_redraw();
+      }
+      break;
+    case WindowEventKind::FocusLost:
     case WindowEventKind::KeyReleased:
     case WindowEventKind::TextInput:
     case WindowEventKind::PointerMoved:
-    case WindowEventKind::PointerButton:
     case WindowEventKind::Other: break;
   }
 }
@@ -432,9 +438,13 @@ void Shell::draw() {
 
   RgbaImage frame = RgbaImage::filled(W, H, in.canvas);
   blit(frame, *raster, std::int64_t(std::lround(R.x)), std::int64_t(std::lround(R.y)));
+  // The lines stay until the user acts: the exposure redraws that follow a
+  // window's first frame would otherwise wipe them before they were seen.
   if (!m_notices.empty()) {
-    const std::vector<std::string> lines = std::exchange(m_notices, {});
-    if (m_hooks.draw_notices) m_hooks.draw_notices(frame, lines, float(s), m_doc != nullptr);
+    if (m_hooks.draw_notices)
+      m_hooks.draw_notices(frame, m_notices, float(s), m_doc != nullptr);
+    else
+      draw_notice_lines(frame, m_notices, m_theme, float(s), m_doc != nullptr);
   }
   log_resize_diag(stat, raster_ms);
   if (m_presenter) {

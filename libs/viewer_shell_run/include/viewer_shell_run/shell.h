@@ -42,8 +42,7 @@ struct ShellHooks {
   /// Opens documents; the .docx opener when empty.
   std::unique_ptr<DocumentOpener> opener;
   /// Draws the notice lines over a composed frame (centred UI text); `doc_open`
-  /// moves them up. Without it the lines are not drawn (they still reach the
-  /// error stream and the event log where they come from).
+  /// moves them up. Without it the painter's UI text draws them.
   std::function<void(RgbaImage& frame, const std::vector<std::string>& lines, float scale, bool doc_open)> draw_notices;
   /// Writes a recovery copy of a document with unsaved edits; called before
   /// the document is replaced and when the loop ends.
