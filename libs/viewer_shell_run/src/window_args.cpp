@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "kivo_base/debug_text.h"
+
 namespace viewer::cli {
 
 namespace tp = kivo_ui::theme::pair;
@@ -30,26 +32,6 @@ std::optional<std::string> first_plain(std::span<const std::string> args) {
     return a;
   }
   return std::nullopt;
-}
-
-// Rust-style debug quoting of a text: quotes, with \" \\ and control escapes.
-std::string quoted(std::string_view s) {
-  std::string out = "\"";
-  for (unsigned char c : s) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (c < 0x20 || c == 0x7f)
-          out += fmt::format("\\u{{{:x}}}", c);
-        else
-          out += static_cast<char>(c);
-    }
-  }
-  return out + "\"";
 }
 
 }  // namespace
@@ -95,12 +77,15 @@ WindowArgs parse_window_args(std::span<const std::string> args, std::ostream& er
   }
 
   if (auto s = option_value(args, "--scroller")) {
-    if (*s == "overlay")
+    if (*s == "overlay") {
       out.scroller = kivo_ui::scrollbar::ScrollerStyle::Overlay;
-    else if (*s == "legacy")
+    } else if (*s == "legacy") {
       out.scroller = kivo_ui::scrollbar::ScrollerStyle::Legacy;
-    else
-      err << "--scroller không hợp lệ: " << quoted(*s) << " (overlay|legacy) — theo hệ điều hành\n";
+    } else {
+      std::string line = "--scroller không hợp lệ: ";
+      kivo::append_debug_quoted(line, *s);
+      err << line << " (overlay|legacy) — theo hệ điều hành\n";
+    }
   }
   return out;
 }
