@@ -256,12 +256,14 @@ TEST_F(WindowTest, MissingFileShowsTheFailureAndStillRuns) {
   EXPECT_EQ(v.stop(), 0);
 }
 
-TEST_F(WindowTest, StartScreenWithoutAFileInEnglish) {
-  Viewer v(display(), {}, "KIVO_LANG=en");
+TEST_F(WindowTest, StartScreenWithoutAFileInEnglishFallsBackFromTheGpu) {
+  Viewer v(display(), {}, "KIVO_LANG=en KIVO_FORCE_GPU=1");
   const std::string wid = v.window_id();
   ASSERT_FALSE(wid.empty()) << v.err();
   EXPECT_EQ(v.title_when(wid, "Kivo Vededo — drop"), "Kivo Vededo — drop a .docx file onto this window");
-  EXPECT_NE(v.events().find(R"("note":"renderer_pref_cpu")"), std::string::npos) << v.events();
+  EXPECT_NE(v.events().find(R"("kind":"cpu-present","note":"gpu_init_failed: )"), std::string::npos) << v.events();
+  EXPECT_NE(v.err().find("present: GPU init thất bại ("), std::string::npos) << v.err();
+  EXPECT_NE(v.err().find(") — rơi về --cpu-present\n"), std::string::npos) << v.err();
   EXPECT_EQ(v.stop(), 0);
 }
 
