@@ -195,7 +195,7 @@ TEST_F(WindowTest, DocumentOpensInTheWindowWithTitleEventsAndPixels) {
   // The title is set just before the frame is presented: allow the frame a moment.
   std::string page_mean;
   for (int i = 0; i < 20; ++i) {
-    run_capture("DISPLAY=" + display() + " import -window root " + shot.string());
+    run_capture("DISPLAY=" + display() + " timeout 20 import -window root " + shot.string());
     page_mean = run_capture("convert " + shot.string() + " -crop 200x200+" + std::to_string(cx - 100) + "+" +
                             std::to_string(cy - 100) + " -format '%[fx:mean]' info:");
     if (!page_mean.empty() && std::stod(page_mean) > 0.6) break;
@@ -243,11 +243,17 @@ TEST_F(WindowTest, MissingFileShowsTheFailureAndStillRuns) {
 
   // The three failure lines are drawn across the middle of the start screen.
   const fs::path shot = v.state() / "shot.png";
-  const std::string geom = run_capture("DISPLAY=" + display() + " xdotool getwindowgeometry " + wid);
+  const std::string geom = run_capture("DISPLAY=" + display() + " xdotool getwindowgeometry --shell " + wid);
+  auto geom_value = [&](const std::string& key) {
+    const auto at = geom.find(key + "=");
+    return at == std::string::npos ? 0 : std::stoi(geom.substr(at + key.size() + 1));
+  };
+  const int cx = geom_value("X") + geom_value("WIDTH") / 2, cy = geom_value("Y") + geom_value("HEIGHT") / 2;
   std::string dev;
   for (int i = 0; i < 20; ++i) {
-    run_capture("DISPLAY=" + display() + " import -window " + wid + " " + shot.string());
-    dev = run_capture("convert " + shot.string() + " -gravity center -crop 600x120+0+0 -format '%[fx:standard_deviation]' info:");
+    run_capture("DISPLAY=" + display() + " timeout 20 import -window root " + shot.string());
+    dev = run_capture("convert " + shot.string() + " -crop 600x120+" + std::to_string(cx - 300) + "+" +
+                      std::to_string(cy - 60) + " -format '%[fx:standard_deviation]' info:");
     if (!dev.empty() && std::stod(dev) > 0.01) break;
     std::this_thread::sleep_for(250ms);
   }
