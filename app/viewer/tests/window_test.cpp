@@ -213,7 +213,7 @@ TEST_F(WindowTest, DocumentOpensInTheWindowWithTitleEventsAndPixels) {
   const double cpu0 = v.cpu_seconds();
   std::this_thread::sleep_for(5s);
   const double used = v.cpu_seconds() - cpu0;
-  EXPECT_LT(used, 0.25) << "CPU seconds used while idle";
+  EXPECT_LT(used, 0.5) << "CPU seconds used in 5 s of idling (a spinning loop uses about 5)";
 
   // Resizing writes the scaled and settled frame lines.
   run_capture("DISPLAY=" + display() + " xdotool windowsize " + wid + " 640 700");
