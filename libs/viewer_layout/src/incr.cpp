@@ -119,7 +119,11 @@ std::vector<FlowItem> flow_items_of_view(const kivo_doc::EditView& view) {
 
 std::pair<Laid, bool> layout_edit_incremental(Engine& engine, const kivo_doc::EditDoc& doc,
                                               std::optional<kivo_doc::DirtyRange> dirty, Laid old,
-                                              const hf_parts::HfParts& hf, std::optional<std::string_view> footnotes) {
+                                              const hf_parts::HfParts& hf, std::optional<std::string_view> footnotes,
+                                              IncrStats* stats) {
+  IncrStats scratch;
+  IncrStats& st = stats ? *stats : scratch;
+  st = IncrStats{};
   if (!dirty) return {std::move(old), true};
   sync_list_defs(engine, doc);
   engine.images = hf.images;
@@ -164,10 +168,13 @@ std::pair<Laid, bool> layout_edit_incremental(Engine& engine, const kivo_doc::Ed
     if (i >= d.first + d.new_count) {
       const std::uint64_t j = i - d.new_count + d.old_count;
       if (j < old_cks.size() && incr::state_meets(flow.state, old_cks[j]) &&
-          flow.state.section < tail.sect_first_page.size())
+          flow.state.section < tail.sect_first_page.size()) {
+        st.spliced = true;
         return {incr::splice(std::move(flow), env, std::move(new_cks), std::move(old_cks), j, resume, std::move(tail)),
                 true};
+      }
     }
+    ++st.stepped;
     new_cks.push_back(cursor_page::checkpoint(flow.state, flow.out));
     if (flow.step(engine, doc.tree(), env, i, items[i])) return full();
   }

@@ -36,12 +36,19 @@ void sync_list_defs(Engine& engine, const kivo_doc::EditDoc& doc);
 /// The flow items of an edit document's view, in order.
 std::vector<cursor_page::FlowItem> flow_items_of_view(const kivo_doc::EditView& view);
 
+/// What one incremental pass did, for diagnostics and tests.
+struct IncrStats {
+  std::uint64_t stepped = 0;  // items laid out again
+  bool spliced = false;       // the old tail was joined
+};
+
 /// Lays the edited document out again after the changes of `dirty`, consuming the
 /// old layout. Answers the layout and whether it was made incrementally (or the old
 /// one kept because nothing changed); false means a full layout was made.
 std::pair<Laid, bool> layout_edit_incremental(Engine& engine, const kivo_doc::EditDoc& doc,
                                               std::optional<kivo_doc::DirtyRange> dirty, Laid old,
-                                              const hf_parts::HfParts& hf, std::optional<std::string_view> footnotes);
+                                              const hf_parts::HfParts& hf, std::optional<std::string_view> footnotes,
+                                              IncrStats* stats = nullptr);
 
 }  // namespace viewer::layout
 

@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+#include "viewer_doc/doc_state.h"
+TEST(DocState, Builds) {}
