@@ -86,7 +86,9 @@ TEST(CorpusIncremental, ScriptedEditsEqualAFullLayout) {
   }
   std::printf("documents %zu, edits %zu, incremental %zu, spliced %zu\n", totals.docs, totals.edits,
               totals.incremental, totals.spliced);
-  if (totals.docs > 0) EXPECT_GT(totals.spliced, 0u);
+  if (totals.docs > 0) {
+    EXPECT_GT(totals.spliced, 0u);
+  }
 }
 
 }  // namespace

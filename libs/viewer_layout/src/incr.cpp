@@ -62,6 +62,24 @@ std::vector<T> split_off(std::vector<T>& v, std::uint64_t len) {
   return rest;
 }
 
+// Puts `stepped` in place of entries [from, to) of `all` and answers the index after
+// them; entries after the range move only when the counts differ.
+template <typename T>
+std::size_t replace_range(std::vector<T>& all, std::uint64_t from, std::uint64_t to, std::vector<T>& stepped) {
+  const std::size_t a = static_cast<std::size_t>(std::min<std::uint64_t>(from, all.size()));
+  const std::size_t b = static_cast<std::size_t>(std::clamp<std::uint64_t>(to, a, all.size()));
+  const std::size_t k = stepped.size(), n = b - a;
+  std::move(stepped.begin(), stepped.begin() + static_cast<std::ptrdiff_t>(std::min(k, n)),
+            all.begin() + static_cast<std::ptrdiff_t>(a));
+  if (k < n)
+    all.erase(all.begin() + static_cast<std::ptrdiff_t>(a + k), all.begin() + static_cast<std::ptrdiff_t>(b));
+  else if (k > n)
+    all.insert(all.begin() + static_cast<std::ptrdiff_t>(b),
+               std::make_move_iterator(stepped.begin() + static_cast<std::ptrdiff_t>(n)),
+               std::make_move_iterator(stepped.end()));
+  return a + k;
+}
+
 void append_page_from(Page& to, Page& from, const FlowCk& at) {
   append_from(to.glyphs, from.glyphs, at.glyphs_len);
   append_from(to.rects, from.rects, at.rects_len);
@@ -150,12 +168,11 @@ std::pair<Laid, bool> layout_edit_incremental(Engine& engine, const kivo_doc::Ed
   if (std::any_of(held.begin(), held.end(), [](const floats::FloatBox& b) { return b.rewind; })) return full();
   if (resume.state.section >= old.sect_first_page.size()) return full();
 
-  std::vector<FlowCk> old_cks = std::move(old.checkpoints);
+  // The old checkpoints become the new list: the stepped ones replace those of
+  // the changed items in place, so an edit that keeps the item count moves none.
+  std::vector<FlowCk> cks = std::move(old.checkpoints);
   incr::OldTail tail = incr::split_at(old, resume);
-  std::vector<FlowCk> new_cks;
-  new_cks.reserve(n_new);
-  new_cks.insert(new_cks.end(), std::make_move_iterator(old_cks.begin()),
-                 std::make_move_iterator(old_cks.begin() + static_cast<std::ptrdiff_t>(d.first)));
+  std::vector<FlowCk> stepped;
 
   cursor_page::Flow flow(env);
   flow.out = std::move(old);
@@ -167,18 +184,30 @@ std::pair<Laid, bool> layout_edit_incremental(Engine& engine, const kivo_doc::Ed
     flow.state.para = items[i].para;
     if (i >= d.first + d.new_count) {
       const std::uint64_t j = i - d.new_count + d.old_count;
-      if (j < old_cks.size() && incr::state_meets(flow.state, old_cks[j]) &&
-          flow.state.section < tail.sect_first_page.size()) {
+      if (j < cks.size() && incr::state_meets(flow.state, cks[j]) && flow.state.section < tail.sect_first_page.size()) {
         st.spliced = true;
-        return {incr::splice(std::move(flow), env, std::move(new_cks), std::move(old_cks), j, resume, std::move(tail)),
+        return {incr::splice(std::move(flow), env, std::move(cks), std::move(stepped), d.first, j, resume,
+                             std::move(tail)),
                 true};
       }
     }
     ++st.stepped;
-    new_cks.push_back(cursor_page::checkpoint(flow.state, flow.out));
+    FlowCk ck = cursor_page::checkpoint(flow.state, flow.out);
+    // The flow's caret lines, markers and cells hold only what it laid out itself.
+    ck.carets_len += tail.carets_base;
+    ck.markers_len += tail.markers_base;
+    ck.cells_len += tail.cells_base;
+    stepped.push_back(std::move(ck));
     if (flow.step(engine, doc.tree(), env, i, items[i])) return full();
   }
-  flow.out.checkpoints = std::move(new_cks);
+  replace_range(cks, d.first, cks.size(), stepped);
+  flow.out.checkpoints = std::move(cks);
+  replace_range(tail.carets, tail.carets_base, tail.carets.size(), flow.out.carets);
+  replace_range(tail.markers, tail.markers_base, tail.markers.size(), flow.out.markers);
+  replace_range(tail.cells, tail.cells_base, tail.cells.size(), flow.out.cells);
+  flow.out.carets = std::move(tail.carets);
+  flow.out.markers = std::move(tail.markers);
+  flow.out.cells = std::move(tail.cells);
   return {flow.finish(env), true};
 }
 
@@ -212,20 +241,28 @@ OldTail split_at(Laid& old, const FlowCk& resume) {
     tail.resume_rest.images = split_off(page.images, resume.images_len);
     tail.resume_rest.shapes = split_off(page.shapes, resume.shapes_len);
   }
-  tail.carets = split_off(old.carets, resume.carets_len);
-  tail.markers = split_off(old.markers, resume.markers_len);
-  tail.cells = split_off(old.cells, resume.cells_len);
+  // The lists move over whole; the flow starts its own and the two are joined again.
+  tail.carets_base = std::min<std::uint64_t>(resume.carets_len, old.carets.size());
+  tail.markers_base = std::min<std::uint64_t>(resume.markers_len, old.markers.size());
+  tail.cells_base = std::min<std::uint64_t>(resume.cells_len, old.cells.size());
+  tail.carets = std::move(old.carets);
+  tail.markers = std::move(old.markers);
+  tail.cells = std::move(old.cells);
+  old.carets.clear();
+  old.markers.clear();
+  old.cells.clear();
   tail.sect_first_page = old.sect_first_page;
+  tail.had_checkboxes = old.has_checkboxes;
   if (old.sect_first_page.size() > resume.state.section + 1)
     old.sect_first_page.resize(static_cast<std::size_t>(resume.state.section + 1));
   return tail;
 }
 
-Laid splice(cursor_page::Flow flow, const FlowEnv& env, std::vector<FlowCk> new_cks, std::vector<FlowCk> old_cks,
-            std::size_t j, const FlowCk& resume, OldTail tail) {
+Laid splice(cursor_page::Flow flow, const FlowEnv& env, std::vector<FlowCk> cks, std::vector<FlowCk> stepped,
+            std::size_t start, std::size_t j, const FlowCk& resume, OldTail tail) {
   Laid& out = flow.out;
   if (out.pages.empty()) out.pages.emplace_back();
-  const FlowCk at = old_cks[j];  // checkpoint j as the old layout recorded it
+  const FlowCk at = cks[j];  // checkpoint j as the old layout recorded it
   const std::uint64_t p = at.pages_len;
   const std::uint64_t r = resume.pages_len;
   const std::int64_t page_shift = diff(out.pages.size(), p);
@@ -253,40 +290,49 @@ Laid splice(cursor_page::Flow flow, const FlowEnv& env, std::vector<FlowCk> new_
     }
   }
 
-  // 2 to 4. Caret lines, markers and cells after the meeting point.
-  const std::uint64_t carets0 = out.carets.size(), markers0 = out.markers.size(), cells0 = out.cells.size();
-  const std::uint64_t skip_carets = at.carets_len - std::min(at.carets_len, resume.carets_len);
-  for (std::uint64_t k = skip_carets; k < tail.carets.size(); ++k) {
-    CaretLine& l = tail.carets[k];
-    l.page = shifted(l.page, page_shift);
-    l.para = shifted(l.para, para_shift);
-    out.carets.push_back(std::move(l));
+  // 2 to 4. Caret lines, markers and cells: the stepped ones in place of the old
+  // ones up to the meeting point, the later ones moved by the shifts.
+  const std::uint64_t carets0 = tail.carets_base + out.carets.size();
+  const std::uint64_t markers0 = tail.markers_base + out.markers.size();
+  const std::uint64_t cells0 = tail.cells_base + out.cells.size();
+  const std::size_t carets_after = replace_range(tail.carets, tail.carets_base, at.carets_len, out.carets);
+  const std::size_t markers_after = replace_range(tail.markers, tail.markers_base, at.markers_len, out.markers);
+  const std::size_t cells_after = replace_range(tail.cells, tail.cells_base, at.cells_len, out.cells);
+  if (page_shift != 0 || para_shift != 0) {
+    for (std::size_t k = carets_after; k < tail.carets.size(); ++k) {
+      CaretLine& l = tail.carets[k];
+      l.page = shifted(l.page, page_shift);
+      l.para = shifted(l.para, para_shift);
+    }
+    for (std::size_t k = markers_after; k < tail.markers.size(); ++k) {
+      auto& [para, page, run] = tail.markers[k];
+      if (para != kNoIndex) para = shifted(para, para_shift);
+      page = shifted(page, page_shift);
+    }
+    for (std::size_t k = cells_after; k < tail.cells.size(); ++k) {
+      LaidCell& c = tail.cells[k];
+      if (c.paras) c.paras = std::pair{shifted(c.paras->first, para_shift), shifted(c.paras->second, para_shift)};
+      c.table = shifted(c.table, para_shift);
+      c.page = shifted(c.page, page_shift);
+    }
   }
-  const std::uint64_t skip_markers = at.markers_len - std::min(at.markers_len, resume.markers_len);
-  for (std::uint64_t k = skip_markers; k < tail.markers.size(); ++k) {
-    auto& [para, page, run] = tail.markers[k];
-    if (para != kNoIndex) para = shifted(para, para_shift);
-    page = shifted(page, page_shift);
-    out.markers.push_back(std::move(tail.markers[k]));
-  }
-  const std::uint64_t skip_cells = at.cells_len - std::min(at.cells_len, resume.cells_len);
-  for (std::uint64_t k = skip_cells; k < tail.cells.size(); ++k) {
-    LaidCell& c = tail.cells[k];
-    if (c.paras) c.paras = std::pair{shifted(c.paras->first, para_shift), shifted(c.paras->second, para_shift)};
-    c.table = shifted(c.table, para_shift);
-    c.page = shifted(c.page, page_shift);
-    out.cells.push_back(std::move(c));
-  }
+  out.carets = std::move(tail.carets);
+  out.markers = std::move(tail.markers);
+  out.cells = std::move(tail.cells);
 
-  // 5. Checkpoints: the old ones from j on, moved by the shifts. Floats keep their
-  // place relative to the cursor, so their page indexes move with it.
+  // 5. Checkpoints: the stepped ones take the place of those of the changed items;
+  // the old ones from j on move by the shifts. Floats keep their place relative to
+  // the cursor, so their page indexes move with it.
   const std::int64_t d_glyphs = diff(last_glyphs, at.glyphs_len), d_rects = diff(last_rects, at.rects_len);
   const std::int64_t d_images = diff(last_images, at.images_len), d_shapes = diff(last_shapes, at.shapes_len);
   const std::int64_t d_carets = diff(carets0, at.carets_len), d_markers = diff(markers0, at.markers_len);
   const std::int64_t d_cells = diff(cells0, at.cells_len);
-  new_cks.reserve(new_cks.size() + (old_cks.size() - j));
-  for (std::size_t k = j; k < old_cks.size(); ++k) {
-    FlowCk ck = std::move(old_cks[k]);
+  const std::size_t k = replace_range(cks, start, j, stepped) - start;
+  // With no shift, only the checkpoints on the meeting page change (their last-page lengths).
+  const bool same_page_only = page_shift == 0 && para_shift == 0 && d_carets == 0 && d_markers == 0 && d_cells == 0;
+  for (std::size_t idx = start + k; idx < cks.size(); ++idx) {
+    FlowCk& ck = cks[idx];
+    if (same_page_only && ck.pages_len != p) break;
     ck.state.cursor.page = shifted(ck.state.cursor.page, page_shift);
     ck.state.para = shifted(ck.state.para, para_shift);
     if (ck.pages_len == p) {
@@ -301,7 +347,6 @@ Laid splice(cursor_page::Flow flow, const FlowEnv& env, std::vector<FlowCk> new_
     ck.cells_len = shifted(ck.cells_len, d_cells);
     if (page_shift != 0 && !std::as_const(ck.state.floats).boxes().empty())
       for (floats::FloatBox& b : ck.state.floats.boxes()) b.page = shifted(b.page, page_shift);
-    new_cks.push_back(std::move(ck));
   }
 
   // 6. Section first pages.
@@ -309,10 +354,17 @@ Laid splice(cursor_page::Flow flow, const FlowEnv& env, std::vector<FlowCk> new_
     out.sect_first_page.push_back(shifted(tail.sect_first_page[k], page_shift));
 
   // 7. The layout.
-  out.checkpoints = std::move(new_cks);
+  out.checkpoints = std::move(cks);
   out.sections = env.sections;
   out.page_wh = {trunc_sat(env.page_w), trunc_sat(env.page_h)};
-  out.has_checkboxes = out.scan_checkboxes();
+  // Without a checkbox in the old layout only the stepped lines can hold one.
+  out.has_checkboxes = tail.had_checkboxes
+                           ? out.scan_checkboxes()
+                           : std::any_of(out.carets.begin() + static_cast<std::ptrdiff_t>(std::min<std::uint64_t>(tail.carets_base, carets0)),
+                                         out.carets.begin() + static_cast<std::ptrdiff_t>(carets0), [](const CaretLine& l) {
+                                           return std::any_of(l.items.begin(), l.items.end(),
+                                                              [](const CaretItem& it) { return it.checked != 2; });
+                                         });
   return std::move(out);
 }
 

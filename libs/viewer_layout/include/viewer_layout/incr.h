@@ -54,23 +54,29 @@ std::pair<Laid, bool> layout_edit_incremental(Engine& engine, const kivo_doc::Ed
 
 namespace viewer::layout::incr {
 
-/// The part of an old layout after its resume checkpoint.
+/// The part of an old layout after its resume checkpoint. The caret lines, markers
+/// and cells are the whole old lists (the flow lays out into lists of its own);
+/// the bases are where the flow's entries go in them.
 struct OldTail {
   Page resume_rest;                        // the resume page's lists after the recorded lengths
   std::vector<Page> pages;                 // the pages after the resume page
   std::vector<CaretLine> carets;
   std::vector<std::tuple<std::uint64_t, std::uint64_t, MarkerRun>> markers;
   std::vector<LaidCell> cells;
+  std::uint64_t carets_base = 0, markers_base = 0, cells_base = 0;
   std::vector<std::uint64_t> sect_first_page;  // the whole old list
+  bool had_checkboxes = false;                 // the old layout's flag
 };
 
-/// Splits an old layout at a checkpoint: `old` keeps the head, the rest is handed back.
+/// Splits an old layout at a checkpoint: `old` keeps the head pages, the rest is handed back.
 OldTail split_at(Laid& old, const cursor_page::FlowCk& resume);
 
-/// Joins the stepped flow to the old tail where the flow state met old checkpoint `j`.
-Laid splice(cursor_page::Flow flow, const cursor_page::FlowEnv& env, std::vector<cursor_page::FlowCk> new_cks,
-            std::vector<cursor_page::FlowCk> old_cks, std::size_t j, const cursor_page::FlowCk& resume,
-            OldTail tail);
+/// Joins the stepped flow to the old tail where the flow state met old checkpoint
+/// `j`. `cks` is the old checkpoint list; the checkpoints `stepped` taken from item
+/// `start` on take the place of the old ones from `start` to `j`.
+Laid splice(cursor_page::Flow flow, const cursor_page::FlowEnv& env, std::vector<cursor_page::FlowCk> cks,
+            std::vector<cursor_page::FlowCk> stepped, std::size_t start, std::size_t j,
+            const cursor_page::FlowCk& resume, OldTail tail);
 
 /// Whether the flow state equals an old checkpoint for joining: cursor (its page
 /// aside), pending gap and border, section and text column, reserved footnotes,
