@@ -387,3 +387,27 @@ TEST(DocState, RulerProps) {
 
 }  // namespace
 }  // namespace viewer::doc_state
+
+namespace viewer::doc_state {
+namespace {
+
+TEST(DocState, ShellInterface) {
+  DocState st = DocState::no_geometry(test::edit_doc("<w:p/>"), std::nullopt);
+  kivo_shell::app::AppDocument& doc = st;
+  EXPECT_EQ(kivo_shell::app::downcast<DocState>(doc), &st);
+  EXPECT_EQ(doc.revision(), 0u);
+  ASSERT_TRUE(st.type_text("a"));
+  EXPECT_EQ(doc.revision(), 1u);
+  EXPECT_FALSE(doc.path());
+  struct Other final : kivo_shell::app::AppDocument {
+    const std::type_info& type_id() const override { return typeid(Other); }
+    std::optional<std::filesystem::path> path() const override { return std::nullopt; }
+    std::uint64_t revision() const override { return 0; }
+    const void* as_any() const override { return this; }
+    void* as_any_mut() override { return this; }
+  } other;
+  EXPECT_EQ(kivo_shell::app::downcast<DocState>(other), nullptr);
+}
+
+}  // namespace
+}  // namespace viewer::doc_state

@@ -31,6 +31,7 @@
 #include "kivo_doc/tabs.h"
 #include "kivo_font/font_store.h"
 #include "kivo_inline/tab.h"
+#include "kivo_shell/app.h"
 #include "viewer_doc/cell_block.h"
 #include "viewer_docio/doc_load.h"
 #include "viewer_docio/save.h"
@@ -93,7 +94,7 @@ struct RelayoutResult {
 
 using FaceTable = std::map<std::string, kivo_font::FaceRef, std::less<>>;
 
-class DocState {
+class DocState final : public kivo_shell::app::AppDocument {
 public:
   enum class Backing : std::uint8_t { File, None };
 
@@ -108,13 +109,16 @@ public:
 
   DocState(DocState&&) noexcept;
   DocState& operator=(DocState&&) noexcept;
-  ~DocState();
+  ~DocState() override;
 
   // --- The document interface of the shell ------------------------------------------
+  const std::type_info& type_id() const override { return typeid(DocState); }
   /// The path of the package behind the document; none without one.
-  std::optional<std::filesystem::path> path() const;
+  std::optional<std::filesystem::path> path() const override;
   /// The model's revision; 0 for a read-only document.
-  std::uint64_t revision() const;
+  std::uint64_t revision() const override;
+  const void* as_any() const override { return this; }
+  void* as_any_mut() override { return this; }
 
   // --- Caret and selection (doc_state.cpp) ----------------------------------------
   /// Brings caret and anchor back inside the document after an edit and drops a cell
