@@ -6,30 +6,14 @@
 #include <stdexcept>
 #include <string>
 
-#include "kivo_opc/raw.h"
-#include "support/report_document.h"
+#include "support/report_package.h"
 #include "viewer_doc/doc_state.h"
 #include "viewer_layout/page_flow.h"
 
 namespace {
 
-// The report gives about 680 pages for 6,000 paragraphs.
-std::size_t paragraphs_for(std::int64_t pages) { return static_cast<std::size_t>(pages) * 6000 / 680; }
-
-std::string report_package(std::size_t paragraphs) {
-  const std::string types =
-      R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
-      R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
-      R"(<Default Extension="xml" ContentType="application/xml"/></Types>)";
-  std::string empty(22, '\0');
-  empty[0] = 'P', empty[1] = 'K', empty[2] = 5, empty[3] = 6;
-  const auto zip = kivo_opc::raw::RawZip::parse(std::move(empty)).value();
-  const std::string main = kivo_bench::report_document(paragraphs);
-  const std::string numbering(kivo_bench::kReportNumbering);
-  const kivo_opc::raw::PartContent parts[] = {
-      {"[Content_Types].xml", types}, {"word/document.xml", main}, {"word/numbering.xml", numbering}};
-  return zip.save_with_replacements_and_additions({}, parts).value();
-}
+// The report gives about 590 pages for 6,000 paragraphs.
+std::size_t paragraphs_for(std::int64_t pages) { return static_cast<std::size_t>(pages) * 6000 / 590; }
 
 viewer::doc_state::DocState open_report(std::string bytes) {
   viewer::doc_load::LoadOptions quiet;
@@ -43,7 +27,7 @@ viewer::doc_state::DocState open_report(std::string bytes) {
 // One typed character and the relayout that follows, in the middle part of the
 // document; the caret moves on by one paragraph each time so that no paragraph grows long.
 void BM_Keystroke(benchmark::State& state) {
-  viewer::doc_state::DocState st = open_report(report_package(paragraphs_for(state.range(0))));
+  viewer::doc_state::DocState st = open_report(kivo_bench::report_package(paragraphs_for(state.range(0))));
   if (!st.edit) {
     state.SkipWithError("not editable");
     return;
@@ -65,9 +49,9 @@ void BM_Keystroke(benchmark::State& state) {
 }
 BENCHMARK(BM_Keystroke)->Arg(10)->Arg(500)->Unit(benchmark::kMicrosecond);
 
-// Opening the 680-page report: read, model, engine, full layout.
+// Opening a 680-page report: read, model, engine, full layout.
 void BM_OpenAndLayout(benchmark::State& state) {
-  const std::string bytes = report_package(6000);
+  const std::string bytes = kivo_bench::report_package(paragraphs_for(680));
   std::size_t pages = 0;
   for (auto _ : state) {
     viewer::doc_state::DocState st = open_report(bytes);

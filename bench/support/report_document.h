@@ -1,5 +1,6 @@
-// A generated long report for the layout benchmarks: prose, headings, list items,
-// small tables and page breaks in the proportions of an ordinary report.
+// A generated report: headings, list items and body paragraphs in Calibri, a small
+// table every 100 paragraphs and a page break every 300, with its numbering part.
+// 6,000 paragraphs give about 680 pages.
 #pragma once
 
 #include <cstddef>
@@ -10,8 +11,6 @@
 
 namespace kivo_bench {
 
-// A long report: prose paragraphs with headings every 25 paragraphs, list items,
-// a small table every 100 paragraphs and a page break every 300.
 inline std::string report_document(std::size_t paragraphs) {
   const char* words[] = {"the", "layout", "engine", "breaks", "ordinary", "prose", "into", "lines", "of",
                          "measured", "width", "quickly", "and", "without", "surprises", "paragraph", "a", "document"};

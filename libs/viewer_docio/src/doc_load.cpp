@@ -4,17 +4,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <map>
 #include <memory>
 #include <vector>
 
 #include <fmt/format.h>
 
-#include "kivo_base/panic.h"
+#include "entries.h"
 
 namespace viewer::doc_load {
 
@@ -27,24 +27,13 @@ using kivo_opc::raw::Entry;
 using kivo_opc::raw::RawZip;
 namespace hf_parts = layout::hf_parts;
 namespace drawing = layout::drawing;
+using docio::entry_named;
+using docio::entry_of_part;
 
 constexpr std::string_view kOptionalParts[] = {"word/styles.xml", "word/theme/theme1.xml", "word/numbering.xml",
                                                "word/settings.xml", "word/footnotes.xml"};
 
 std::uint64_t mib(std::uint64_t bytes) { return bytes / (1024 * 1024); }
-
-/// The first directory entry of exactly this name.
-const Entry* entry_named(const RawZip& zip, std::string_view name) {
-  for (const Entry& e : zip.entries())
-    if (e.name == name) return &e;
-  return nullptr;
-}
-
-/// The entry a package lookup by part name finds: one leading "/" ignored.
-const Entry* entry_of_part(const RawZip& zip, std::string_view name) {
-  if (name.starts_with('/')) name.remove_prefix(1);
-  return entry_named(zip, name);
-}
 
 /// The main part's relationships; none when they cannot be read.
 std::vector<Relationship> main_relationships(const Package& package) {
@@ -211,7 +200,8 @@ std::expected<DocParts, LoadError> load_docx(const std::filesystem::path& path, 
   const auto fail = [](int err) {
     return std::unexpected(LoadError{LoadError::Io{std::error_code(err, std::system_category())}});
   };
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so that a named pipe cannot hold the open; only regular files are read.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return fail(errno);
   const auto close_and_fail = [&](int err) {
     ::close(fd);
@@ -220,10 +210,19 @@ std::expected<DocParts, LoadError> load_docx(const std::filesystem::path& path, 
   struct stat st {};
   if (::fstat(fd, &st) != 0) return close_and_fail(errno);
   if (S_ISDIR(st.st_mode)) return close_and_fail(EISDIR);
-  std::string bytes(S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) : 0, '\0');
+  if (!S_ISREG(st.st_mode)) return close_and_fail(EINVAL);
+  const auto size = static_cast<std::uint64_t>(st.st_size);
+  if (size > options.limits.file_bytes) {
+    ::close(fd);
+    return std::unexpected(LoadError{LoadError::TooLarge{path.filename().string(), size, options.limits.file_bytes}});
+  }
+  std::string bytes(static_cast<std::size_t>(size), '\0');
   std::size_t have = 0;
   while (true) {
-    if (have == bytes.size()) bytes.resize(bytes.size() + 65536);  // the file grew, or its size is unknown
+    if (have == bytes.size()) {
+      if (bytes.size() >= options.limits.file_bytes) return close_and_fail(EFBIG);  // it grew meanwhile
+      bytes.resize(bytes.size() + 65536);
+    }
     const ssize_t n = ::read(fd, bytes.data() + have, bytes.size() - have);
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -255,8 +254,9 @@ std::expected<DocParts, LoadError> load_bytes(std::string bytes, const LoadOptio
   budget.count_main(document->size());
 
   layout::hf_parts::HfParts hf;
-  collect_headers_footers(raw, main_relationships(package), options.limits, budget, hf);
-  hf.images = collect_images(raw, main_relationships(package), options.limits, budget);
+  const std::vector<Relationship> rels = main_relationships(package);
+  collect_headers_footers(raw, rels, options.limits, budget, hf);
+  hf.images = collect_images(raw, rels, options.limits, budget);
 
   std::optional<std::string> optional[std::size(kOptionalParts)];
   for (std::size_t i = 0; i < std::size(kOptionalParts); ++i)

@@ -28,6 +28,8 @@ std::string SaveError::display_text() const {
       return fmt::format("cannot create a temporary file in {}", e.folder.string());
     }
     std::string operator()(const Overwrite& e) const {
+      if (e.staging.empty())  // the target could not even be created: there is no copy
+        return fmt::format("cannot overwrite {}: {}", e.target.string(), e.error.message());
       return fmt::format("cannot overwrite {}: {} — the full copy is still at {}", e.target.string(),
                          e.error.message(), e.staging.string());
     }

@@ -38,6 +38,7 @@ struct LoadLimits {
   std::uint32_t images = 1024;                     // entries in the image table
   std::uint64_t image_bytes = 268'435'456;         // distinct image parts together (256 MiB)
   std::uint64_t total_bytes = 1'073'741'824;       // every part inflated by the load together (1 GiB)
+  std::uint64_t file_bytes = 2'147'483'648;        // the file read by load_docx (2 GiB)
 };
 
 /// Where warning lines go (without their line end); the default writes each to the
@@ -71,11 +72,11 @@ struct LoadError {
     kivo_opc::error::OpcError error;
     friend bool operator==(const Opc&, const Opc&) = default;
   };
-  /// The main part alone is larger than the total limit of a load.
+  /// The file, or the main part alone, is larger than its limit.
   struct TooLarge {
-    std::string part;
-    std::uint64_t size = 0;   // inflated bytes the part declares
-    std::uint64_t limit = 0;  // LoadLimits::total_bytes
+    std::string part;         // the main part, or the file's name
+    std::uint64_t size = 0;   // bytes of the file, or inflated bytes the part declares
+    std::uint64_t limit = 0;  // LoadLimits::file_bytes or total_bytes
     friend bool operator==(const TooLarge&, const TooLarge&) = default;
   };
 
@@ -87,7 +88,8 @@ struct LoadError {
   friend bool operator==(const LoadError&, const LoadError&) = default;
 };
 
-/// Reads the whole file and loads its bytes. A read failure gives Io.
+/// Reads the whole file and loads its bytes. A read failure gives Io (also for
+/// anything but a regular file), a file over the limit TooLarge.
 [[nodiscard]] std::expected<DocParts, LoadError> load_docx(const std::filesystem::path& path,
                                                           const LoadOptions& options = {});
 

@@ -60,7 +60,7 @@ struct SaveError {
   /// Writing over the target failed; the staging copy holds the complete new file.
   struct Overwrite {
     std::filesystem::path target;
-    std::filesystem::path staging;
+    std::filesystem::path staging;  // empty when a new target could not be created
     std::error_code error;
     friend bool operator==(const Overwrite&, const Overwrite&) = default;
   };
