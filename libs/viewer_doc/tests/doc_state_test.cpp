@@ -411,3 +411,25 @@ TEST(DocState, ShellInterface) {
 
 }  // namespace
 }  // namespace viewer::doc_state
+
+namespace viewer::doc_state {
+namespace {
+
+TEST(DocState, RelayoutDropsABlockOfARemovedTable) {
+  KIVO_NEED_FONTS();
+  DocState st = test::laid_state(
+      "<w:p><w:r><w:t>a</w:t></w:r></w:p><w:tbl><w:tblGrid><w:gridCol w:w=\"2000\"/></w:tblGrid><w:tr><w:tc><w:p><w:r>"
+      "<w:t>cell</w:t></w:r></w:p></w:tc></w:tr></w:tbl><w:p><w:r><w:t>b</w:t></w:r></w:p>");
+  ASSERT_EQ(st.laid.cells.size(), 1u);
+  const CellBlock block{st.laid.cells[0].table, 0, 0, 0, 0};
+  st.selection = TextSelection{DocPos{0, 0}};
+  st.caret = DocPos{2, 1};
+  ASSERT_TRUE(st.delete_selection());
+  st.set_cells(block);
+  st.relayout();
+  EXPECT_TRUE(st.laid.cells.empty());
+  EXPECT_EQ(st.selection, (ViewSelection{TextSelection{}}));
+}
+
+}  // namespace
+}  // namespace viewer::doc_state
