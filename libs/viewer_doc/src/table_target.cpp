@@ -36,6 +36,8 @@ void for_each_table(const kivo_doc::EditView& view, Visit&& visit) {
   }
 }
 
+enum class Scope : std::uint8_t { AnyTable, FirstTable };
+
 }  // namespace
 
 bool is_clean(const model::Table& table) {
@@ -45,24 +47,28 @@ bool is_clean(const model::Table& table) {
   return true;
 }
 
-std::optional<std::uint64_t> first_clean_table_caret(const kivo_doc::EditDoc& doc) {
+namespace {
+
+// The flat index of the first clean top-level table, looking at every table or
+// only at the first one.
+std::optional<std::uint64_t> first_table_where(const kivo_doc::EditDoc& doc, Scope scope) {
   std::optional<std::uint64_t> found;
   const kivo_doc::EditView view = doc.view();
   for_each_table(view, [&](const model::Table& t, std::uint64_t first) {
     if (is_clean(t)) found = first;
-    return found.has_value();
+    return found.has_value() || scope == Scope::FirstTable;
   });
   return found;
 }
 
+}  // namespace
+
+std::optional<std::uint64_t> first_clean_table_caret(const kivo_doc::EditDoc& doc) {
+  return first_table_where(doc, Scope::AnyTable);
+}
+
 std::optional<std::uint64_t> first_table_caret_if_clean(const kivo_doc::EditDoc& doc) {
-  std::optional<std::uint64_t> found;
-  const kivo_doc::EditView view = doc.view();
-  for_each_table(view, [&](const model::Table& t, std::uint64_t first) {
-    if (is_clean(t)) found = first;
-    return true;
-  });
-  return found;
+  return first_table_where(doc, Scope::FirstTable);
 }
 
 std::optional<kivo_xmltree::NodeId> first_clean_nested_id_at(const model::Table& table, std::uint32_t depth) {

@@ -9,22 +9,18 @@
 
 #include "kivo_opc/raw.h"
 #include "state_fixture.h"
+#include "viewer_docio/new_document.h"
 
 namespace viewer::doc_state {
 namespace {
 
 namespace fs = std::filesystem;
 
+// The built-in blank template with another main part.
 std::string package(std::string_view main) {
-  const std::string types =
-      R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
-      R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
-      R"(<Default Extension="xml" ContentType="application/xml"/></Types>)";
-  std::string empty(22, '\0');
-  empty[0] = 'P', empty[1] = 'K', empty[2] = 5, empty[3] = 6;
-  const auto zip = kivo_opc::raw::RawZip::parse(std::move(empty)).value();
-  const kivo_opc::raw::PartContent parts[] = {{"[Content_Types].xml", types}, {"word/document.xml", main}};
-  return zip.save_with_replacements_and_additions({}, parts).value();
+  const auto zip = kivo_opc::raw::RawZip::parse(std::string(doc_defaults::builtin_template())).value();
+  const kivo_opc::raw::PartContent parts[] = {{"word/document.xml", main}};
+  return zip.save_with_replacements_and_additions(parts, {}).value();
 }
 
 class TempDir {

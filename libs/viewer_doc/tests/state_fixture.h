@@ -1,38 +1,19 @@
-// Shared helpers of the document-state tests: test fonts, documents from body XML
-// and quiet loading.
+// Shared helpers of the document-state tests: documents from body XML and quiet
+// loading; the test fonts are the layout tests' (KIVO_NEED_FONTS).
 #pragma once
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <string_view>
 
 #include <gtest/gtest.h>
 
+#include "layout_fixture.h"
 #include "viewer_doc/doc_state.h"
 #include "viewer_layout/page_flow.h"
 
 namespace viewer::doc_state::test {
 
-/// Points the font store at the Debian fonts that scripts/setup installs;
-/// false when they are missing.
-inline bool use_test_fonts() {
-  const char* dirs[] = {"/usr/share/fonts/truetype/liberation2", "/usr/share/fonts/truetype/crosextra",
-                        "/usr/share/fonts/truetype/dejavu"};
-  std::string joined;
-  for (const char* d : dirs) {
-    if (!std::filesystem::exists(d)) return false;
-    if (!joined.empty()) joined += ':';
-    joined += d;
-  }
-  ::setenv("KIVO_FONT_DIRS", joined.c_str(), 1);
-  return true;
-}
-
-#define KIVO_NEED_FONTS()                                                             \
-  do {                                                                                \
-    if (!::viewer::doc_state::test::use_test_fonts()) GTEST_SKIP() << "fonts missing"; \
-  } while (0)
+using layout::test::use_test_fonts;
 
 inline doc_load::LoadOptions quiet_load() {
   doc_load::LoadOptions o;
