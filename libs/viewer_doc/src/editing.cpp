@@ -136,7 +136,9 @@ bool DocState::apply_marks(const kivo_doc::marks::RunMarks& marks) {
   if (marks.sz_half_pt) merged.sz_half_pt = marks.sz_half_pt;
   if (marks.color) merged.color = marks.color;
   if (marks.font) merged.font = marks.font;
-  if (marks.shd_fill) merged.shd_fill = marks.shd_fill;
+  // A fill of "auto" in any case shows as no shading; it is kept in the one spelling
+  // the editing core writes, so that the next typed text is not refused for it.
+  if (marks.shd_fill) merged.shd_fill = ascii_iequal(*marks.shd_fill, "auto") ? std::string("auto") : *marks.shd_fill;
   pending_marks = std::move(merged);
   return true;
 }

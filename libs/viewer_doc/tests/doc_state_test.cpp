@@ -240,7 +240,7 @@ TEST(DocState, TypingMarks) {
   EXPECT_EQ(shown->sz_half_pt, 30u);
   ASSERT_TRUE(shown->shd_fill);
   EXPECT_FALSE(*shown->shd_fill);
-  st.pending_marks->shd_fill.reset();  // the editing core writes only "auto" in lower case
+  EXPECT_EQ(st.pending_marks->shd_fill, "auto");  // typing is not refused for the spelling
   ASSERT_TRUE(st.type_text("d"));
   ASSERT_TRUE(st.type_text("e"));
   EXPECT_TRUE(st.pending_marks);
