@@ -56,6 +56,8 @@ struct CaretItem {
   float x = 0.0f;
   float width = 0.0f;
   std::uint32_t size = 0;       // half-points, to shape `text` again for caret offsets
+  float scale = 1.0f;           // horizontal scale the layout applied to the advances
+  float spacing = 0.0f;         // twips the layout added after every glyph
   friend bool operator==(const CaretItem&, const CaretItem&) = default;
 };
 

@@ -141,6 +141,8 @@ out::LineItem styled_item(std::string_view face_key, const Props& p) {
   it.background = p.background;
   it.size = p.size;
   it.baseline_shift = p.baseline_shift;
+  it.scale = p.scale >= 1 ? static_cast<float>(p.scale) / 100.0f : 1.0f;
+  it.spacing = static_cast<float>(p.spacing);
   it.nominal_size = p.nominal_size;
   it.underline = p.underline;
   it.strike = p.strike;

@@ -98,6 +98,8 @@ void emit_line(const out::LineOut& line, float x, float avail, std::string_view 
       c.x = ix;
       c.width = adv;
       c.size = it.size;
+      c.scale = it.scale;
+      c.spacing = it.spacing;
       caret_items.push_back(std::move(c));
     }
     ix += adv;
@@ -116,6 +118,8 @@ void emit_line(const out::LineOut& line, float x, float avail, std::string_view 
     c.x = ix;
     c.width = it.width;
     c.size = it.size;
+    c.scale = it.scale;
+    c.spacing = it.spacing;
     caret_items.push_back(std::move(c));
     ix += it.width;
   }

@@ -24,6 +24,8 @@ struct LineItem {
   std::optional<Rgb> background;
   std::uint32_t size = 0;               // half-points as drawn
   std::int32_t baseline_shift = 0;      // twips, positive raises
+  float scale = 1.0f;                   // horizontal scale of the advances (1: none)
+  float spacing = 0.0f;                 // twips added after every glyph
   std::uint32_t nominal_size = 0;       // half-points for line metrics
   float width = 0.0f;
   std::uint32_t start = 0, end = 0;     // characters; end exclusive
