@@ -1,0 +1,116 @@
+#include "kivo_shell/json_value.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/core.h>
+
+#include "json_text.h"
+#include "kivo_base/utf8.h"
+
+namespace kivo_shell {
+
+namespace detail {
+
+void append_json_string(std::string& out, std::string_view text) {
+  out.push_back('"');
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const auto c = static_cast<unsigned char>(text[pos]);
+    if (c >= 0x80) {
+      const auto d = kivo::utf8::decode(text, pos);
+      if (d.valid) {
+        out.append(text.substr(pos, d.length));
+      } else {
+        out.append("\xEF\xBF\xBD");
+      }
+      pos += d.length;
+      continue;
+    }
+    ++pos;
+    switch (c) {
+      case '"': out.append("\\\""); break;
+      case '\\': out.append("\\\\"); break;
+      case '\b': out.append("\\b"); break;
+      case '\f': out.append("\\f"); break;
+      case '\n': out.append("\\n"); break;
+      case '\r': out.append("\\r"); break;
+      case '\t': out.append("\\t"); break;
+      default:
+        if (c < 0x20) {
+          out.append(fmt::format("\\u{:04x}", c));
+        } else {
+          out.push_back(static_cast<char>(c));
+        }
+    }
+  }
+  out.push_back('"');
+}
+
+}  // namespace detail
+
+namespace {
+
+void append_number(std::string& out, double d) {
+  if (!std::isfinite(d)) {
+    out.append("null");
+    return;
+  }
+  std::string text = fmt::format("{}", d);
+  // A floating-point value stays one when read back: 1.0, not 1.
+  if (text.find_first_of(".eE") == std::string::npos) text.append(".0");
+  out.append(text);
+}
+
+void append_compact(std::string& out, const JsonValue& value) {
+  const auto& v = value.storage();
+  if (std::holds_alternative<std::monostate>(v)) {
+    out.append("null");
+  } else if (const bool* b = std::get_if<bool>(&v)) {
+    out.append(*b ? "true" : "false");
+  } else if (const auto* i = std::get_if<std::int64_t>(&v)) {
+    out.append(fmt::format("{}", *i));
+  } else if (const auto* u = std::get_if<std::uint64_t>(&v)) {
+    out.append(fmt::format("{}", *u));
+  } else if (const double* d = std::get_if<double>(&v)) {
+    append_number(out, *d);
+  } else if (const auto* s = std::get_if<std::string>(&v)) {
+    detail::append_json_string(out, *s);
+  } else if (const auto* a = std::get_if<JsonValue::Array>(&v)) {
+    out.push_back('[');
+    for (std::size_t k = 0; k < a->size(); ++k) {
+      if (k) out.push_back(',');
+      append_compact(out, (*a)[k]);
+    }
+    out.push_back(']');
+  } else {
+    const auto& fields = std::get<JsonValue::Object>(v);
+    // Sorted by key bytes; of equal keys the later one wins, as in a map.
+    std::vector<const JsonField*> order;
+    order.reserve(fields.size());
+    for (const auto& f : fields) order.push_back(&f);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const JsonField* a, const JsonField* b) { return a->key < b->key; });
+    out.push_back('{');
+    bool first = true;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+      if (k + 1 < order.size() && order[k + 1]->key == order[k]->key) continue;
+      if (!first) out.push_back(',');
+      first = false;
+      detail::append_json_string(out, order[k]->key);
+      out.push_back(':');
+      append_compact(out, order[k]->value);
+    }
+    out.push_back('}');
+  }
+}
+
+}  // namespace
+
+std::string to_compact_json(const JsonValue& value) {
+  std::string out;
+  append_compact(out, value);
+  return out;
+}
+
+}  // namespace kivo_shell

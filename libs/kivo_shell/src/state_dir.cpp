@@ -1,0 +1,75 @@
+#include "kivo_shell/state_dir.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+
+#include <sys/stat.h>
+
+namespace kivo_shell::state_dir {
+
+namespace {
+
+// KIVO_STATE_DIR, read once: a change of the environment later in the run must
+// not move the state folder under the program's feet.
+const std::optional<std::string>& env_override() {
+  static std::once_flag once;
+  static std::optional<std::string> value;
+  std::call_once(once, [] {
+    if (const char* v = std::getenv("KIVO_STATE_DIR")) value = std::string(v);
+  });
+  return value;
+}
+
+bool make_dirs(const std::filesystem::path& path) {
+  if (path.empty()) return false;
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0) return true;
+  const auto parent = path.parent_path();
+  if (!parent.empty() && parent != path && !make_dirs(parent)) return false;
+  // Another thread may have made it in between; an existing folder is success.
+  return ::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> create_private(const std::filesystem::path& path) {
+  struct stat st {};
+  if (!path.empty() && ::lstat(path.c_str(), &st) == 0) return path;
+  // "a/b/" has an empty last element; drop it so the parent walk ends.
+  if (!make_dirs(path.has_filename() ? path : path.parent_path())) return std::nullopt;
+  return path;
+}
+
+std::optional<std::filesystem::path> ensure() {
+  std::filesystem::path candidate;
+  if (const auto& over = env_override()) {
+    candidate = *over;
+  } else if (const char* home = std::getenv("HOME")) {
+    candidate = std::filesystem::path(home) / ".kivo-trial";
+  } else if (const char* profile = std::getenv("USERPROFILE")) {
+    candidate = std::filesystem::path(profile) / ".kivo-trial";
+  } else {
+    return std::nullopt;
+  }
+  return create_private(candidate);
+}
+
+std::optional<std::filesystem::path> sub(std::string_view name) {
+  auto root = ensure();
+  if (!root) return std::nullopt;
+  return create_private(*root / name);
+}
+
+}  // namespace kivo_shell::state_dir
+
+namespace kivo_shell::settings_file {
+
+std::optional<std::filesystem::path> path(std::string_view file_name) {
+  auto root = state_dir::ensure();
+  if (!root) return std::nullopt;
+  return *root / file_name;
+}
+
+}  // namespace kivo_shell::settings_file
