@@ -152,7 +152,7 @@ TEST_F(CrashHook, BrokenContractWritesLogAndEvent) {
   const Crash c = only_crash();
   const std::string at = std::string(__FILE__) + ":N:N";
   const std::string head = "panic: chỉ số N ngoài bảng\nat: " + at + "\n\n";
-  EXPECT_EQ(masked(c.log_text.substr(0, head.size())), head);
+  EXPECT_TRUE(masked(c.log_text).starts_with(head)) << c.log_text;
   EXPECT_GT(c.log_text.size(), head.size() + 20);  // a stack follows
   EXPECT_EQ(masked(c.event),
             R"({"at":")" + at + R"(","ev":"crash","log":"crash-N.log","msg":"chỉ số N ngoài bảng","ts":N})");
