@@ -22,23 +22,30 @@ const std::optional<std::string>& env_override() {
   return value;
 }
 
-bool make_dirs(const std::filesystem::path& path) {
-  if (path.empty()) return false;
+std::error_code make_dirs(const std::filesystem::path& path) {
+  if (path.empty()) return std::make_error_code(std::errc::no_such_file_or_directory);
   struct stat st {};
-  if (::lstat(path.c_str(), &st) == 0) return true;
+  if (::lstat(path.c_str(), &st) == 0) return {};
   const auto parent = path.parent_path();
-  if (!parent.empty() && parent != path && !make_dirs(parent)) return false;
+  if (!parent.empty() && parent != path) {
+    if (auto ec = make_dirs(parent)) return ec;
+  }
   // Another thread may have made it in between; an existing folder is success.
-  return ::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
+  if (::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST) return {};
+  return std::error_code(errno, std::system_category());
 }
 
 }  // namespace
 
-std::optional<std::filesystem::path> create_private(const std::filesystem::path& path) {
+std::error_code create_private_folders(const std::filesystem::path& path) {
   struct stat st {};
-  if (!path.empty() && ::lstat(path.c_str(), &st) == 0) return path;
+  if (!path.empty() && ::lstat(path.c_str(), &st) == 0) return {};
   // "a/b/" has an empty last element; drop it so the parent walk ends.
-  if (!make_dirs(path.has_filename() ? path : path.parent_path())) return std::nullopt;
+  return make_dirs(path.has_filename() ? path : path.parent_path());
+}
+
+std::optional<std::filesystem::path> create_private(const std::filesystem::path& path) {
+  if (create_private_folders(path)) return std::nullopt;
   return path;
 }
 

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <optional>
 #include <string_view>
+#include <system_error>
 
 namespace kivo_shell::state_dir {
 
@@ -34,6 +35,10 @@ std::optional<std::filesystem::path> sub(std::string_view name);
 /// not followed), else `path` after creating it and its missing parents with
 /// rights 0700; none when creation fails.
 std::optional<std::filesystem::path> create_private(const std::filesystem::path& path);
+
+/// create_private() that tells why it failed: an empty error code when `path`
+/// exists or was created.
+[[nodiscard]] std::error_code create_private_folders(const std::filesystem::path& path);
 
 }  // namespace kivo_shell::state_dir
 
