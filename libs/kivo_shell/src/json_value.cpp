@@ -5,12 +5,9 @@
 
 #include <fmt/core.h>
 
-#include "json_text.h"
 #include "kivo_base/utf8.h"
 
 namespace kivo_shell {
-
-namespace detail {
 
 void append_json_string(std::string& out, std::string_view text) {
   out.push_back('"');
@@ -47,8 +44,6 @@ void append_json_string(std::string& out, std::string_view text) {
   out.push_back('"');
 }
 
-}  // namespace detail
-
 namespace {
 
 void append_number(std::string& out, double d) {
@@ -75,7 +70,7 @@ void append_compact(std::string& out, const JsonValue& value) {
   } else if (const double* d = std::get_if<double>(&v)) {
     append_number(out, *d);
   } else if (const auto* s = std::get_if<std::string>(&v)) {
-    detail::append_json_string(out, *s);
+    append_json_string(out, *s);
   } else if (const auto* a = std::get_if<JsonValue::Array>(&v)) {
     out.push_back('[');
     for (std::size_t k = 0; k < a->size(); ++k) {
@@ -97,7 +92,7 @@ void append_compact(std::string& out, const JsonValue& value) {
       if (k + 1 < order.size() && order[k + 1]->key == order[k]->key) continue;
       if (!first) out.push_back(',');
       first = false;
-      detail::append_json_string(out, order[k]->key);
+      append_json_string(out, order[k]->key);
       out.push_back(':');
       append_compact(out, order[k]->value);
     }
@@ -105,7 +100,51 @@ void append_compact(std::string& out, const JsonValue& value) {
   }
 }
 
+void append_pretty(std::string& out, const JsonValue& value, int depth) {
+  const auto newline = [&](int level) {
+    out.push_back('\n');
+    out.append(static_cast<std::size_t>(level) * 2, ' ');
+  };
+  if (const auto* a = std::get_if<JsonValue::Array>(&value.storage())) {
+    if (a->empty()) {
+      out.append("[]");
+      return;
+    }
+    out.push_back('[');
+    for (std::size_t k = 0; k < a->size(); ++k) {
+      if (k) out.push_back(',');
+      newline(depth + 1);
+      append_pretty(out, (*a)[k], depth + 1);
+    }
+    newline(depth);
+    out.push_back(']');
+  } else if (const auto* o = std::get_if<JsonValue::Object>(&value.storage())) {
+    if (o->empty()) {
+      out.append("{}");
+      return;
+    }
+    out.push_back('{');
+    for (std::size_t k = 0; k < o->size(); ++k) {
+      if (k) out.push_back(',');
+      newline(depth + 1);
+      append_json_string(out, (*o)[k].key);
+      out.append(": ");
+      append_pretty(out, (*o)[k].value, depth + 1);
+    }
+    newline(depth);
+    out.push_back('}');
+  } else {
+    append_compact(out, value);
+  }
+}
+
 }  // namespace
+
+std::string to_pretty_json(const JsonValue& value) {
+  std::string out;
+  append_pretty(out, value, 0);
+  return out;
+}
 
 std::string to_compact_json(const JsonValue& value) {
   std::string out;

@@ -47,6 +47,7 @@ public:
   using Storage = std::variant<std::monostate, bool, std::int64_t, std::uint64_t, double,
                                std::string, Array, Object>;
   const Storage& storage() const { return m_v; }
+  Storage& storage() { return m_v; }
   bool is_object() const { return std::holds_alternative<Object>(m_v); }
 
 private:
@@ -61,9 +62,19 @@ struct JsonField {
 inline JsonValue::JsonValue(Object o) : m_v(std::move(o)) {}
 inline JsonValue JsonValue::object(Object fields) { return JsonValue(std::move(fields)); }
 
+/// Appends `text` as a JSON string: quotation mark, backslash and control
+/// characters escaped (\b \f \n \r \t, others as \u00XX), everything else as
+/// UTF-8, ill-formed UTF-8 replaced by U+FFFD.
+void append_json_string(std::string& out, std::string_view text);
+
 /// Compact JSON text (no spaces or line breaks), object keys in ascending byte
 /// order (of two equal keys the later one wins), non-ASCII text as UTF-8 and
 /// ill-formed UTF-8 replaced by U+FFFD; a non-finite number is written as null.
 std::string to_compact_json(const JsonValue& value);
+
+/// Indented JSON text: object fields in the order given, one member or array
+/// element a line, two spaces a level, ": " after keys, "[]" and "{}" for empty
+/// containers, no line break after the last "}" or "]".
+std::string to_pretty_json(const JsonValue& value);
 
 }  // namespace kivo_shell
