@@ -3,7 +3,16 @@
 // Values are held as written (paper, margins and line-spacing names); the code
 // that makes a new document interprets them, taking any unknown name as the
 // first of its list ("a4", "nd30", "single").
+//
+// The record itself belongs to the document loading and saving library
+// (viewer_docio); where that library is part of the build its definition is
+// used, and the one below stands in for it otherwise. Both have the same
+// fields, in the same order, under the same names.
 #pragma once
+
+#if defined(VIEWER_SETTINGS_WITH_DOCIO)
+#include "viewer_docio/doc_defaults.h"
+#else
 
 #include <array>
 #include <cstdint>
@@ -47,3 +56,5 @@ struct DocDefaultsPrefs {
 };
 
 }  // namespace viewer::doc_defaults
+
+#endif  // VIEWER_SETTINGS_WITH_DOCIO
