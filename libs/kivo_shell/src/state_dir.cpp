@@ -7,6 +7,8 @@
 
 #include <sys/stat.h>
 
+#include "state_base.h"
+
 namespace kivo_shell::state_dir {
 
 namespace {
@@ -50,17 +52,9 @@ std::optional<std::filesystem::path> create_private(const std::filesystem::path&
 }
 
 std::optional<std::filesystem::path> ensure() {
-  std::filesystem::path candidate;
-  if (const auto& over = env_override()) {
-    candidate = *over;
-  } else if (const char* home = std::getenv("HOME")) {
-    candidate = std::filesystem::path(home) / ".kivo-trial";
-  } else if (const char* profile = std::getenv("USERPROFILE")) {
-    candidate = std::filesystem::path(profile) / ".kivo-trial";
-  } else {
-    return std::nullopt;
-  }
-  return create_private(candidate);
+  const auto candidate = detail::state_base(env_override(), std::getenv("HOME"), std::getenv("USERPROFILE"));
+  if (!candidate) return std::nullopt;
+  return create_private(*candidate);
 }
 
 std::optional<std::filesystem::path> sub(std::string_view name) {
@@ -70,6 +64,18 @@ std::optional<std::filesystem::path> sub(std::string_view name) {
 }
 
 }  // namespace kivo_shell::state_dir
+
+namespace kivo_shell::detail {
+
+std::optional<std::filesystem::path> state_base(const std::optional<std::string>& override_value, const char* home,
+                                                const char* profile) {
+  if (override_value) return std::filesystem::path(*override_value);
+  if (home) return std::filesystem::path(home) / ".kivo-trial";
+  if (profile) return std::filesystem::path(profile) / ".kivo-trial";
+  return std::nullopt;
+}
+
+}  // namespace kivo_shell::detail
 
 namespace kivo_shell::settings_file {
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "state_base.h"
 #include "state_env.h"
 
 namespace kivo_shell {
@@ -14,6 +15,18 @@ using testing::mode_of;
 using testing::state_root;
 
 class StateDir : public testing::StateTest {};
+
+TEST(StateBase, OverrideThenHomeThenUserProfile) {
+  using P = std::optional<std::filesystem::path>;
+  const std::optional<std::string> none;
+  EXPECT_EQ(detail::state_base(std::string("/s/x"), "/home/u", "/p"), P("/s/x"));  // verbatim, no ".kivo-trial"
+  EXPECT_EQ(detail::state_base(std::string(""), "/home/u", nullptr), P(""));         // empty counts as set
+  EXPECT_EQ(detail::state_base(none, "/home/u", "/p"), P("/home/u/.kivo-trial"));
+  EXPECT_EQ(detail::state_base(none, nullptr, "/p"), P("/p/.kivo-trial"));
+  EXPECT_EQ(detail::state_base(none, nullptr, nullptr), std::nullopt);
+  // An empty override names no folder and cannot be created.
+  EXPECT_EQ(state_dir::create_private(""), std::nullopt);
+}
 
 TEST_F(StateDir, OverrideIsTakenVerbatimAndCreatedOwnerOnly) {
   ASSERT_FALSE(std::filesystem::exists(state_root()));
