@@ -36,17 +36,15 @@ struct Child {
   int out = -1;  // read end of the child's stdout
 };
 
-Child spawn(const std::vector<std::string>& argv, int extra_fd = -1) {
+Child spawn(const std::vector<std::string>& argv) {
   int to_child[2], from_child[2];
   if (::pipe(to_child) != 0 || ::pipe(from_child) != 0) return {};
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::dup2(to_child[0], 0);
     ::dup2(from_child[1], 1);
-    if (extra_fd < 0) {
-      ::close(to_child[1]);
-      ::close(from_child[0]);
-    }
+    ::close(to_child[1]);
+    ::close(from_child[0]);
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
