@@ -14,6 +14,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+// The system's D-Bus library, which the windowing library starts, keeps an
+// allocation for the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
 namespace kivo_shell::clipboard {
 namespace {
 
