@@ -57,47 +57,50 @@ void append_number(std::string& out, double d) {
   out.append(text);
 }
 
+template <typename... Fs>
+struct Overloaded : Fs... {
+  using Fs::operator()...;
+};
+template <typename... Fs>
+Overloaded(Fs...) -> Overloaded<Fs...>;
+
 void append_compact(std::string& out, const JsonValue& value) {
-  const auto& v = value.storage();
-  if (std::holds_alternative<std::monostate>(v)) {
-    out.append("null");
-  } else if (const bool* b = std::get_if<bool>(&v)) {
-    out.append(*b ? "true" : "false");
-  } else if (const auto* i = std::get_if<std::int64_t>(&v)) {
-    out.append(fmt::format("{}", *i));
-  } else if (const auto* u = std::get_if<std::uint64_t>(&v)) {
-    out.append(fmt::format("{}", *u));
-  } else if (const double* d = std::get_if<double>(&v)) {
-    append_number(out, *d);
-  } else if (const auto* s = std::get_if<std::string>(&v)) {
-    append_json_string(out, *s);
-  } else if (const auto* a = std::get_if<JsonValue::Array>(&v)) {
-    out.push_back('[');
-    for (std::size_t k = 0; k < a->size(); ++k) {
-      if (k) out.push_back(',');
-      append_compact(out, (*a)[k]);
-    }
-    out.push_back(']');
-  } else {
-    const auto& fields = std::get<JsonValue::Object>(v);
-    // Sorted by key bytes; of equal keys the later one wins, as in a map.
-    std::vector<const JsonField*> order;
-    order.reserve(fields.size());
-    for (const auto& f : fields) order.push_back(&f);
-    std::stable_sort(order.begin(), order.end(),
-                     [](const JsonField* a, const JsonField* b) { return a->key < b->key; });
-    out.push_back('{');
-    bool first = true;
-    for (std::size_t k = 0; k < order.size(); ++k) {
-      if (k + 1 < order.size() && order[k + 1]->key == order[k]->key) continue;
-      if (!first) out.push_back(',');
-      first = false;
-      append_json_string(out, order[k]->key);
-      out.push_back(':');
-      append_compact(out, order[k]->value);
-    }
-    out.push_back('}');
-  }
+  std::visit(Overloaded{
+                 [&](std::monostate) { out.append("null"); },
+                 [&](bool b) { out.append(b ? "true" : "false"); },
+                 [&](std::int64_t i) { out.append(fmt::format("{}", i)); },
+                 [&](std::uint64_t u) { out.append(fmt::format("{}", u)); },
+                 [&](double d) { append_number(out, d); },
+                 [&](const std::string& s) { append_json_string(out, s); },
+                 [&](const JsonValue::Array& a) {
+                   out.push_back('[');
+                   for (std::size_t k = 0; k < a.size(); ++k) {
+                     if (k) out.push_back(',');
+                     append_compact(out, a[k]);
+                   }
+                   out.push_back(']');
+                 },
+                 [&](const JsonValue::Object& fields) {
+                   // Sorted by key bytes; of equal keys the later one wins, as in a map.
+                   std::vector<const JsonField*> order;
+                   order.reserve(fields.size());
+                   for (const auto& f : fields) order.push_back(&f);
+                   std::stable_sort(order.begin(), order.end(),
+                                    [](const JsonField* a, const JsonField* b) { return a->key < b->key; });
+                   out.push_back('{');
+                   bool first = true;
+                   for (std::size_t k = 0; k < order.size(); ++k) {
+                     if (k + 1 < order.size() && order[k + 1]->key == order[k]->key) continue;
+                     if (!first) out.push_back(',');
+                     first = false;
+                     append_json_string(out, order[k]->key);
+                     out.push_back(':');
+                     append_compact(out, order[k]->value);
+                   }
+                   out.push_back('}');
+                 },
+             },
+             value.storage());
 }
 
 void append_pretty(std::string& out, const JsonValue& value, int depth) {
