@@ -139,8 +139,18 @@ TEST_F(X11Clipboard, RoundTripWithXclip) {
   ASSERT_EQ(::write(writer.in, theirs.data(), theirs.size()), static_cast<ssize_t>(theirs.size()));
   ::close(writer.in);
   ::close(writer.out);
-  wait_for(writer);  // xclip owns the selection once its foreground process ends
-  EXPECT_EQ(read(), (ReadText{theirs, false}));
+  wait_for(writer);
+  // xclip takes the selection from a background process of its own, a moment
+  // after its foreground process ends.
+  std::expected<ReadText, std::string> got;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  do {
+    SDL_PumpEvents();
+    got = read();
+    if (got && got->text == theirs) break;
+    ::usleep(20'000);
+  } while (std::chrono::steady_clock::now() < until);
+  EXPECT_EQ(got, (ReadText{theirs, false}));
 }
 
 }  // namespace
