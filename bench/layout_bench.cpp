@@ -1,5 +1,6 @@
-// Layout engine set-up and shaping: the font scan of the system font folders,
-// making an engine for a real document, and shaping throughput of ordinary prose.
+// Layout engine set-up, shaping throughput of ordinary prose and full layouts of
+// long documents: the font scan of the system font folders, making an engine for
+// a real document, breaking and emitting lines, and whole documents into pages.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -7,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "kivo_font/font_store.h"
@@ -251,6 +253,61 @@ void BM_LayoutFull(benchmark::State& state) {
 }
 BENCHMARK(BM_LayoutFull)->Arg(6000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LayoutFull)->Arg(60000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Full layout of a .docx written by another program, named by KIVO_BENCH_DOCX
+// (e.g. the output of the shared gen_docx.py: 6,000 paragraphs, or 60,000 for
+// the ten times larger one); skipped when unset. Run it alone for its peak memory.
+void BM_LayoutDocx(benchmark::State& state) {
+  const char* path = std::getenv("KIVO_BENCH_DOCX");
+  if (!path || !*path) {
+    state.SkipWithError("KIVO_BENCH_DOCX not set");
+    return;
+  }
+  std::ifstream in(path, std::ios::binary);
+  auto zip = kivo_opc::raw::RawZip::parse(std::string{std::istreambuf_iterator<char>(in), {}});
+  if (!zip) {
+    state.SkipWithError("not a package");
+    return;
+  }
+  std::optional<std::string> main_part;
+  DocParts parts;
+  for (const auto& e : zip->entries()) {
+    auto take = [&](std::optional<std::string>& slot) {
+      if (auto b = zip->entry_bytes(e.index)) slot = std::move(*b);
+    };
+    if (e.name == "word/document.xml") take(main_part);
+    else if (e.name == "word/styles.xml") take(parts.styles);
+    else if (e.name == "word/theme/theme1.xml") take(parts.theme);
+    else if (e.name == "word/numbering.xml") take(parts.numbering);
+    else if (e.name == "word/settings.xml") take(parts.settings);
+  }
+  if (!main_part) {
+    state.SkipWithError("no main part");
+    return;
+  }
+  auto tree = kivo_xmltree::XmlTree::parse(std::string(*main_part));
+  if (!tree) {
+    state.SkipWithError("main part does not parse");
+    return;
+  }
+  auto doc = kivo_wml::model::Document::build(*tree);
+  if (!doc) {
+    state.SkipWithError("no model");
+    return;
+  }
+  viewer::layout::Engine engine(parts.styles, parts.theme, parts.numbering, parts.settings);
+  std::size_t pages = 0;
+  for (auto _ : state) {
+    viewer::layout::Laid laid =
+        viewer::layout::cursor_page::layout_inner(doc->value, *tree, engine, {}, std::nullopt);
+    pages = laid.pages.size();
+    benchmark::DoNotOptimize(laid);
+  }
+  state.counters["pages"] = static_cast<double>(pages);
+  state.counters["main_part_MB"] = static_cast<double>(main_part->size()) / 1e6;
+  state.counters["peak_rss_MB"] = static_cast<double>(peak_rss_kb()) / 1024.0;
+}
+BENCHMARK(BM_LayoutDocx)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
