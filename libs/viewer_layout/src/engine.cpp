@@ -133,6 +133,8 @@ bool covers(const kivo_font::LoadedFace& f, Script s) {
 
 struct Engine::Caches {
   std::unordered_map<PsKey, PsEntry, PsKeyHash, PsKeyEq> ps_keys;
+  // The last key found: runs of one paragraph mostly share their family and style.
+  std::optional<std::pair<PsKey, PsEntry>> last_ps;
   std::unordered_map<WordKey, std::shared_ptr<const kivo_text::ShapedRun>, WordKeyHash, WordKeyEq> words;
   std::unordered_map<std::string, kivo_text::FaceShaper, StrHash, std::equal_to<>> shapers;
   std::map<std::string, kivo_font::FaceRef, std::less<>> face_table;
@@ -238,8 +240,13 @@ FaceName Engine::face_name_of(const Props& props) const {
 }
 
 std::pair<const kivo_text::FaceShaper*, FaceName> Engine::shaper_named(const Props& props) {
+  Caches& c = *m_caches;
   const PsKeyView view{props.family, props.bold, props.italic, props.script};
-  if (auto it = m_caches->ps_keys.find(view); it != m_caches->ps_keys.end()) return {it->second.shaper, it->second.key};
+  if (c.last_ps && PsKeyEq{}(c.last_ps->first, view)) return {c.last_ps->second.shaper, c.last_ps->second.key};
+  if (auto it = c.ps_keys.find(view); it != c.ps_keys.end()) {
+    c.last_ps = *it;
+    return {it->second.shaper, it->second.key};
+  }
   const kivo_text::FaceShaper* s = shaper(props);
   return {s, s ? face_name_of(props) : FaceName{}};
 }
@@ -271,6 +278,7 @@ void Engine::reload_styles(std::string_view styles_part) {
   if (theme_bytes) scheme = kivo_dml::theme::FontScheme::parse(*theme_bytes);
   styles = kivo_style::StyleSheet::parse_with_theme_lang(styles_part, std::move(scheme), theme_lang);
   m_caches->ps_keys.clear();
+  m_caches->last_ps.reset();
 }
 
 }  // namespace viewer::layout

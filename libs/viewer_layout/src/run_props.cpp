@@ -146,6 +146,7 @@ ParaTokens tokens_refs_anchors_of_para(const Engine& engine, const kivo_xmltree:
                                        const kivo_wml::model::Paragraph& para) {
   line::WalkState st;
   line::checkbox_appearance(engine, tree, para_style, para, st);
+  st.out.tokens.reserve(line::token_estimate(para.items));
   line::collect_items(engine, tree, para_style, para.items, st);
   return std::move(st.out);
 }

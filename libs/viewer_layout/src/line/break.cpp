@@ -108,6 +108,8 @@ void Breaker::finish_line(std::optional<std::uint32_t> end_at) {
   line.seg_width = cur.current().width;
   line.items = std::move(items);
   items.clear();
+  // The next line mostly holds as many items as this one.
+  items.reserve(line.items.size());
   carry_start = line.end;
   lines.push_back(std::move(line));
 }
