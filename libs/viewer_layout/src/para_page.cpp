@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "kivo_base/utf8.h"
+#include "viewer_layout/anchors.h"
 #include "viewer_layout/line/break.h"
 #include "viewer_layout/line/emit.h"
 #include "viewer_layout/para_border.h"
@@ -166,7 +167,6 @@ void place_lines(const std::vector<LineOut>& lines, const std::vector<float>& re
 FloatRequest place_para_flow(Engine& engine, const kivo_xmltree::XmlTree& tree, const kivo_wml::model::Paragraph& para,
                              float x0, float width, FlowRefs flow, std::uint64_t item, bool section_carrier,
                              const sect::SectGeo& section) {
-  (void)section;
   cursor_page::Cursor& cur = flow.cursor;
   const ParaLayoutProps lp = para_layout_props(engine, tree, para);
   const kivo_style::ParaProps& pp = lp.props;
@@ -220,7 +220,22 @@ FloatRequest place_para_flow(Engine& engine, const kivo_xmltree::XmlTree& tree, 
   geom.top = s;
   const line::BreakParams params{stops, hg.left, width, justify_flag(engine, pp)};
   std::vector<line::AnchorSpot> anchors;
-  const std::vector<LineOut> lines = line::break_lines(engine, pt.tokens, geom, mark, params, anchors);
+  std::vector<LineOut> lines = line::break_lines(engine, pt.tokens, geom, mark, params, anchors);
+
+  // Anchored drawings go where the first breaking met them; a new float that
+  // wraps text means the lines are broken again around it.
+  FloatRequest request;
+  if (!pt.anchors.empty()) {
+    const float first_pitch = lines.empty() ? 0.0f : pitch(lines.front().height, lines.front().object_height);
+    const anchors::Outcome placed = anchors::place_anchors(engine, tree, pt.anchors, anchors,
+                                                           {p, s, first_pitch, x0, width, &section}, flow.pages,
+                                                           flow.floats);
+    request = placed.rewind;
+    if (placed.rebreak) {
+      anchors.clear();
+      lines = line::break_lines(engine, pt.tokens, geom, mark, params, anchors);
+    }
+  }
 
   const std::vector<float> reserve = footnote_reservations(lines, pt.footnotes, flow.reserved_footnotes, engine.fn_state);
 
@@ -251,7 +266,7 @@ FloatRequest place_para_flow(Engine& engine, const kivo_xmltree::XmlTree& tree, 
                   marker ? &*marker : nullptr};
   place_lines(lines, reserve, engine.fn_state.separator, place, flow.pages, cur, flow.carets, flow.markers);
   flow.pend_gap = record_after(lp, std::move(style_id));
-  return std::nullopt;
+  return request;
 }
 
 }  // namespace viewer::layout::para_flow

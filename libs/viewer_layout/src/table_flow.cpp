@@ -42,7 +42,9 @@ void each_live_para(const ParaNode& para, const ParaMap* para_map, Visit&& visit
   visit(para.value, std::optional<std::uint64_t>());
 }
 
-float text_width(Engine& engine, const Props& props, const std::string& text) {
+}  // namespace
+
+float text_width(Engine& engine, const Props& props, std::string_view text) {
   const float f = props.scale > 0 ? static_cast<float>(props.scale) / 100.0f : 1.0f;
   float chars = 0.0f;
   for (const unsigned char ch : text)
@@ -51,6 +53,8 @@ float text_width(Engine& engine, const Props& props, const std::string& text) {
   if (const kivo_text::FaceShaper* shaper = engine.shaper(props)) advance = shaper->shape(text, props.size).width_exact;
   return static_cast<float>(props.spacing) * chars + f * advance;
 }
+
+namespace {
 
 void measure_para(Engine& engine, const kivo_xmltree::XmlTree& tree, const model::Paragraph& para, ColWidth& col) {
   const std::optional<std::string> style = kivo_style::adapt::para_patch(tree, para).second;
@@ -81,6 +85,8 @@ void measure_para(Engine& engine, const kivo_xmltree::XmlTree& tree, const model
   col.first = std::max(col.first, line);
 }
 
+}  // namespace
+
 void shift_carets(std::vector<CaretLine>& lines, float dx, float dy) {
   for (CaretLine& line : lines) {
     line.col_left += dx;
@@ -90,6 +96,8 @@ void shift_carets(std::vector<CaretLine>& lines, float dx, float dy) {
     for (CaretItem& item : line.items) item.x += dx;
   }
 }
+
+namespace {
 
 // Typed table input with measured widths for a table not in fixed layout.
 TableIn table_input(Engine& engine, const kivo_xmltree::XmlTree& tree, const model::Table& table,

@@ -124,17 +124,24 @@ std::optional<RefLines> read_ref(const std::filesystem::path& path) {
   return r;
 }
 
-// Our lines grouped by paragraph, in order.
+// Our lines grouped by paragraph, in order: the body's, then those of text boxes.
 std::vector<std::vector<std::string>> para_lines(const Laid& laid) {
   std::vector<std::vector<std::string>> out;
-  std::uint64_t last = kNoIndex;
-  for (const CaretLine& l : laid.carets) {
-    std::string text;
-    for (const CaretItem& it : l.items) text += it.text == "\t" ? " " : it.text;
-    if (out.empty() || l.para != last) out.emplace_back();
-    last = l.para;
-    if (std::string t = norm(text); !t.empty()) out.back().push_back(std::move(t));
-  }
+  const auto group = [&out](const std::vector<CaretLine>& lines) {
+    std::uint64_t last = kNoIndex;
+    bool first = true;
+    for (const CaretLine& l : lines) {
+      std::string text;
+      for (const CaretItem& it : l.items) text += it.text == "\t" ? " " : it.text;
+      if (first || l.para != last) out.emplace_back();
+      first = false;
+      last = l.para;
+      if (std::string t = norm(text); !t.empty()) out.back().push_back(std::move(t));
+    }
+  };
+  group(laid.carets);
+  for (const Page& page : laid.pages)
+    for (const ShapeTw& shape : page.shapes) group(shape.carets);
   std::erase_if(out, [](const auto& v) { return v.empty(); });
   return out;
 }

@@ -18,6 +18,7 @@
 #include "kivo_xmltree/tree.h"
 #include "viewer_layout/cursor_page.h"
 #include "viewer_layout/laid.h"
+#include "viewer_layout/props.h"
 
 namespace viewer::layout {
 class Engine;
@@ -58,6 +59,11 @@ LaidRow layout_row(Engine& engine, const kivo_xmltree::XmlTree& tree, const Type
 
 /// Appends copies of the source's glyphs, rectangles and images moved by (dx, dy).
 void translate_into(Page& dst, const Page& src, float dx, float dy);
+/// Moves caret lines by (dx, dy).
+void shift_carets(std::vector<CaretLine>& lines, float dx, float dy);
+
+/// The advance of a text at the props' size, scale and letter spacing (no kerning).
+float text_width(Engine& engine, const Props& props, std::string_view text);
 
 /// The border rectangles of row `row` with its top at `top`.
 void draw_row_borders(Page& page, const kivo_layout::table::TableIn& table, const kivo_layout::table::TableGeo& geo,
