@@ -73,6 +73,7 @@ void emit_line(const out::LineOut& line, float x, float avail, std::string_view 
   if (bg) band::close_band(*bg, ctx, page);
 
   std::vector<CaretItem> caret_items;
+  if (target.carets) caret_items.reserve(line.items.size());
   std::optional<band::Band> under, strike;
   ix = start;
   for (std::size_t i = 0; i < visible; ++i) {

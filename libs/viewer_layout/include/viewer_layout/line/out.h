@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "viewer_layout/drawing.h"
+#include "viewer_layout/face_name.h"
 #include "viewer_layout/rgb.h"
 
 namespace viewer::layout::line::out {
@@ -16,7 +17,7 @@ namespace viewer::layout::line::out {
 using ItemGlyph = std::pair<std::uint32_t, float>;
 
 struct LineItem {
-  std::string face_key;                 // engine face key; empty for tabs, pictures and checkboxes
+  FaceName face_key;                    // engine face key; empty for tabs, pictures and checkboxes
   std::vector<ItemGlyph> glyphs;
   std::string text;                     // "\t" for a tab
   drawing::PictureRef image;            // inline pictures only
