@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "../hue_sector.h"
+
 namespace kivo_ui::theme::derive {
 
 Color hsl_to_rgb(Hsl hsl) {
@@ -18,15 +20,7 @@ Color hsl_to_rgb(Hsl hsl) {
   // A NaN hue counts as sector 0.
   const double sector_f = std::isnan(hp) ? 0.0 : std::clamp(hp, 0.0, 4294967295.0);
   const auto sector = static_cast<std::uint32_t>(sector_f);
-  double r1 = c, g1 = 0, b1 = x;
-  switch (sector) {
-    case 0: r1 = c, g1 = x, b1 = 0; break;
-    case 1: r1 = x, g1 = c, b1 = 0; break;
-    case 2: r1 = 0, g1 = c, b1 = x; break;
-    case 3: r1 = 0, g1 = x, b1 = c; break;
-    case 4: r1 = x, g1 = 0, b1 = c; break;
-    default: break;
-  }
+  const auto [r1, g1, b1] = detail::hue_sector_rgb(sector, c, x);
   const double m = l - c / 2.0;
   auto channel = [m](double v) {
     const double r = std::round((v + m) * 255.0);
