@@ -84,7 +84,7 @@ TEST(GridView, TextOverflowAndEllipsis) {
   f.geom.merges.spans.push_back(MergeSpan::of(2, 1, 3, 1));
   f.put(1, 2, text("right", HAlign::Right));
   f.geom.cols.set(3, 10);
-  f.put(3, 3, text("wide"));  // not even one character fits
+  f.put(3, 3, text("wide", HAlign::Right));  // not even one character fits
   f.place();
   const auto texts = all<DocText>(f.frame);
   ASSERT_EQ(texts.size(), 5u);
