@@ -237,43 +237,41 @@ struct Painter {
     if (drawable(corner) && lh4 <= corner.width() && lh4 <= corner.height())
       frame.hit_area(corner, grid_id(GridHitKind::Corner));
 
-    const RectPx col_band{v.x0, rect.y0, rect.x1, v.y0};
-    if (drawable(col_band)) {
-      frame.rect(col_band, ColorTok::GridHeader, 0);
-      const AxisView cv = view.geom.col_view(v);
-      std::vector<std::pair<RectPx, WidgetId>> edges;
-      for (std::uint32_t c : cols) {
-        const auto span = cv.span(c);
-        if (!span) continue;
-        const RectPx h{span->a, rect.y0, span->b, v.y0};
-        header_cell(frame, h, col_marked(c), view.model.col_label(c), m);
-        fill(frame, {span->b - px(1), rect.y0, span->b, v.y0}, ColorTok::BorderSubtle);
-        if (lh4 <= h.width() && lh4 <= h.height()) frame.hit_area(h, grid_id(GridHitKind::ColHeader, c));
-        edges.emplace_back(RectPx{std::max(v.x0, span->b - px(3)), rect.y0, std::min(rect.x1, span->b + px(3)), v.y0},
-                           grid_id(GridHitKind::ColEdge, c));
-      }
-      fill(frame, {v.x0, v.y0 - px(1), rect.x1, v.y0}, ColorTok::BorderSubtle);
-      register_edges(edges);
-    }
+    header_band(/*columns=*/true);
+    header_band(/*columns=*/false);
+  }
 
-    const RectPx row_band{rect.x0, v.y0, v.x0, rect.y1};
-    if (drawable(row_band)) {
-      frame.rect(row_band, ColorTok::GridHeader, 0);
-      const AxisView rv = view.geom.row_view(v);
-      std::vector<std::pair<RectPx, WidgetId>> edges;
-      for (std::uint32_t r : rows) {
-        const auto span = rv.span(r);
-        if (!span) continue;
-        const RectPx h{rect.x0, span->a, v.x0, span->b};
-        header_cell(frame, h, row_marked(r), std::to_string(std::uint64_t{r} + 1), m);
-        fill(frame, {rect.x0, span->b - px(1), v.x0, span->b}, ColorTok::BorderSubtle);
-        if (span->b - span->a + 0.01f >= 0.75f * px(12)) frame.hit_area(h, grid_id(GridHitKind::RowHeader, r));
-        edges.emplace_back(RectPx{rect.x0, std::max(v.y0, span->b - px(3)), v.x0, std::min(rect.y1, span->b + px(3))},
-                           grid_id(GridHitKind::RowEdge, r));
-      }
-      fill(frame, {v.x0 - px(1), v.y0, v.x0, rect.y1}, ColorTok::BorderSubtle);
-      register_edges(edges);
+  /// The column headers (along x, across the band above the cells) or the row
+  /// headers (along y, across the band left of them), with their resize edges.
+  void header_band(bool columns) {
+    const float across0 = columns ? rect.y0 : rect.x0;
+    const float across1 = columns ? v.y0 : v.x0;
+    const float start = columns ? v.x0 : v.y0;
+    const float end = columns ? rect.x1 : rect.y1;
+    // A rectangle from a to b along the axis, from c to d across it.
+    const auto make = [&](float a, float b, float c, float d) { return columns ? RectPx{a, c, b, d} : RectPx{c, a, d, b}; };
+    const RectPx band = make(start, end, across0, across1);
+    if (!drawable(band)) return;
+    frame.rect(band, ColorTok::GridHeader, 0);
+    const float lh4 = m.line_height_px(TextSize::LabelSmall);
+    const AxisView av = columns ? view.geom.col_view(v) : view.geom.row_view(v);
+    const GridHitKind head = columns ? GridHitKind::ColHeader : GridHitKind::RowHeader;
+    const GridHitKind edge = columns ? GridHitKind::ColEdge : GridHitKind::RowEdge;
+    std::vector<std::pair<RectPx, WidgetId>> edges;
+    for (std::uint32_t i : columns ? cols : rows) {
+      const auto span = av.span(i);
+      if (!span) continue;
+      const RectPx h = make(span->a, span->b, across0, across1);
+      header_cell(frame, h, columns ? col_marked(i) : row_marked(i),
+                  columns ? view.model.col_label(i) : std::to_string(std::uint64_t{i} + 1), m);
+      fill(frame, make(span->b - px(1), span->b, across0, across1), ColorTok::BorderSubtle);
+      const bool hit = columns ? lh4 <= h.width() && lh4 <= h.height() : span->b - span->a + 0.01f >= 0.75f * px(12);
+      if (hit) frame.hit_area(h, grid_id(head, i));
+      edges.emplace_back(make(std::max(start, span->b - px(3)), std::min(end, span->b + px(3)), across0, across1),
+                         grid_id(edge, i));
     }
+    fill(frame, make(start, end, across1 - px(1), across1), ColorTok::BorderSubtle);
+    register_edges(edges);
   }
 
   void seams() {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "commands.h"
+
 namespace kivo_ui::grid {
 namespace {
 
@@ -26,13 +28,7 @@ CellText text(std::string s, HAlign h = HAlign::Left) {
   return t;
 }
 
-template <class T>
-std::vector<T> all(const Frame& f) {
-  std::vector<T> out;
-  for (const auto& c : f.cmds)
-    if (const auto* t = std::get_if<T>(&c)) out.push_back(*t);
-  return out;
-}
+using test::all;
 
 std::vector<RectPx> rects_of(const Frame& f, ColorTok tok) {
   std::vector<RectPx> out;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "commands.h"
+
 #include "kivo_ui_grid/formula_field.h"
 #include "kivo_ui_grid/sheet_tabs.h"
 
@@ -15,13 +17,7 @@ using measure::FixedMeasure;
 
 const FixedMeasure kMeasure(8, 1);  // UI text: 8 px a character, body lines 280/15 px
 
-template <class T>
-std::vector<T> all(const Frame& f) {
-  std::vector<T> out;
-  for (const auto& c : f.cmds)
-    if (const auto* t = std::get_if<T>(&c)) out.push_back(*t);
-  return out;
-}
+using test::all;
 
 sheet_tabs::SheetTabsState strip(std::vector<std::string> names) {
   sheet_tabs::SheetTabsState s;
