@@ -104,23 +104,34 @@ float Axis::offset(std::uint32_t index) const {
 
 std::optional<std::uint32_t> Axis::index_at_exact(double p) const {
   if (!(p >= 0) || p >= offset(count)) return std::nullopt;
-  // The last override whose start lies at or before p.
-  const auto after = std::partition_point(overrides.begin(), overrides.end(),
-                                          [&](const AxisOverride& o) { return offset(o.index) <= p; });
+  // The start of an index lying after the first k overrides (and before the next).
+  const auto start = [&](std::uint32_t index, std::size_t k) {
+    const double acc = k == 0 ? 0.0 : overrides[k - 1].acc;
+    return static_cast<double>(static_cast<float>(static_cast<double>(default_size) * index + acc));
+  };
+  // The number of overrides whose start lies at or before p.
+  std::size_t lo = 0, hi = overrides.size();
+  while (lo < hi) {
+    const std::size_t mid = lo + (hi - lo) / 2;
+    if (start(overrides[mid].index, mid) <= p)
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
   std::uint32_t first = 0;
-  if (after != overrides.begin()) {
-    const AxisOverride& o = *(after - 1);
-    if (p < offset(o.index + 1)) return o.index;
+  if (lo > 0) {
+    const AxisOverride& o = overrides[lo - 1];
+    if (p < start(o.index + 1, lo)) return o.index;
     first = o.index + 1;
   }
-  const std::uint32_t stop = after == overrides.end() ? count : after->index;
+  const std::uint32_t stop = lo == overrides.size() ? count : overrides[lo].index;
   if (first >= stop) return std::nullopt;
   // A run of default-size indices: estimate, then absorb rounding.
-  const double guess = std::floor((p - offset(first)) / static_cast<double>(default_size));
+  const double guess = std::floor((p - start(first, lo)) / static_cast<double>(default_size));
   std::uint32_t i = first;
   if (guess > 0) i = static_cast<std::uint32_t>(std::min<double>(guess, stop - 1 - first)) + first;
-  while (i > first && p < offset(i)) --i;
-  while (i + 1 < stop && p >= offset(i + 1)) ++i;
+  while (i > first && p < start(i, lo)) --i;
+  while (i + 1 < stop && p >= start(i + 1, lo)) ++i;
   return i;
 }
 

@@ -60,6 +60,13 @@ std::optional<EditorLayout> CellEditor::layout(const GridGeom& geom, RectPx v, c
   return out;
 }
 
+std::optional<CellEditor::Placement> CellEditor::geom(const GridGeom& g, RectPx viewport,
+                                                     const TextMeasure& measure) const {
+  const auto lay = layout(g, viewport, measure);
+  if (!lay) return std::nullopt;
+  return Placement{lay->box, lay->caret, lay->text_x, lay->baseline, lay->first_char, lay->text_top};
+}
+
 std::optional<EditorLayout> CellEditor::paint(Frame& frame, const GridGeom& geom, RectPx viewport,
                                               const TextMeasure& measure) const {
   const auto lay = layout(geom, viewport, measure);

@@ -184,9 +184,13 @@ std::optional<FormulaEvent> pointing_event_after(std::string_view inserted, bool
 }
 
 std::string range_text(CellRange r) {
-  std::string out = grid::col_label(r.first_col) + std::to_string(std::uint64_t{r.first_row} + 1);
-  if (r.first_col != r.last_col || r.first_row != r.last_row)
-    out += ":" + grid::col_label(r.last_col) + std::to_string(std::uint64_t{r.last_row} + 1);
+  std::string out = grid::col_label(r.first_col);
+  out.append(std::to_string(std::uint64_t{r.first_row} + 1));
+  if (r.first_col != r.last_col || r.first_row != r.last_row) {
+    out.push_back(':');
+    out.append(grid::col_label(r.last_col));
+    out.append(std::to_string(std::uint64_t{r.last_row} + 1));
+  }
   return out;
 }
 

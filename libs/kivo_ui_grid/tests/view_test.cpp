@@ -244,6 +244,7 @@ TEST(CellEditor, GrowsAndScrolls) {
     EXPECT_EQ(lay->box, c.box);
     EXPECT_EQ(lay->first_char, c.first_char);
     EXPECT_LE(lay->caret.x1, lay->box.x1);
+    EXPECT_EQ(ed.geom(geom, v, kMeasure)->caret, lay->caret);
   }
   // A merged cell gives the whole merge; a cell above the viewport starts at its top.
   GridGeom merged = GridGeom::make(20, 50);

@@ -43,6 +43,17 @@ struct CellEditor {
   float advance(std::uint32_t n, const TextMeasure& measure) const;
   /// None when the cell has no visible part. `viewport` is the cells viewport.
   std::optional<EditorLayout> layout(const GridGeom& geom, RectPx viewport, const TextMeasure& measure) const;
+  /// The layout's box, caret, text x, baseline, first character and text top, for
+  /// callers outside the view (the input-method window is placed by the caret).
+  struct Placement {
+    RectPx box;
+    RectPx caret;
+    float text_x = 0;
+    float baseline = 0;
+    std::uint32_t first_char = 0;
+    float text_top = 0;
+  };
+  std::optional<Placement> geom(const GridGeom& geom, RectPx viewport, const TextMeasure& measure) const;
   /// Draws the editor; the layout used, or none when nothing was drawn.
   std::optional<EditorLayout> paint(Frame& frame, const GridGeom& geom, RectPx viewport,
                                     const TextMeasure& measure) const;
