@@ -37,16 +37,18 @@ std::optional<EditorLayout> CellEditor::layout(const GridGeom& geom, RectPx v, c
   const std::uint32_t caret = std::min(line.caret, count);
   const float cx = advance(caret, measure);
   if (cx > d) {
-    // Scroll just far enough that the caret sits at the right end.
-    std::optional<std::uint32_t> first;
-    for (std::uint32_t i = 0; i < count; ++i) {
-      if (advance(i, measure) >= cx - d) {
-        first = i;
-        break;
-      }
+    // Scroll just far enough that the caret sits at the right end: the first
+    // character whose advance reaches cx − d. Advances grow with the prefix, so
+    // a binary search finds it (a long line costs log n measurements, not n).
+    std::uint32_t lo = 0, hi = count + 1;
+    while (lo < hi) {
+      const std::uint32_t mid = lo + (hi - lo) / 2;
+      if (advance(mid, measure) >= cx - d)
+        hi = mid;
+      else
+        lo = mid + 1;
     }
-    if (!first) first = advance(count, measure) >= cx - d ? count : caret;
-    out.first_char = *first;
+    out.first_char = lo <= count ? lo : caret;
   }
   out.scroll_px = advance(out.first_char, measure);
 
