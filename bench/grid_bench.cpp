@@ -33,13 +33,19 @@ BENCHMARK(BM_IndexAtExact);
 
 void BM_PlaceScreen(benchmark::State& state) {
   GridGeom g = sized_sheet();
+  // The most merges a sheet keeps: pairs of cells, four a row, from row 20,000 on.
+  if (state.range(0) != 0)
+    for (std::uint32_t k = 0; k < 65'536; ++k) {
+      const std::uint32_t c = 2 * (k % 4), r = 20'000 + k / 4;
+      g.merges.spans.push_back(kivo_ui::grid::MergeSpan::of(c, r, c + 1, r));
+    }
   g.frozen_cols = 1;
   g.frozen_rows = 1;
-  g.scroll_y = 500'000;
+  g.scroll_y = g.rows.offset(20'000) - g.rows.offset(1);  // row 20,000 under the frozen row
   kivo_ui::grid::CellTable table;
   table.cells.resize(30'000);
   for (std::uint32_t r = 20'000; r < 30'000; ++r)
-    for (std::uint32_t c = 0; c < 20; ++c) {
+    for (std::uint32_t c = 0; c < 20; ++c) {  // texts under and beside the merges
       kivo_ui::grid::CellText t;
       t.text = "cell " + std::to_string(r) + ":" + std::to_string(c);
       table.cells[r].push_back(t);
@@ -54,7 +60,7 @@ void BM_PlaceScreen(benchmark::State& state) {
     benchmark::DoNotOptimize(frame.cmds.size());
   }
 }
-BENCHMARK(BM_PlaceScreen);
+BENCHMARK(BM_PlaceScreen)->Arg(0)->Arg(1);
 
 }  // namespace
 

@@ -47,10 +47,16 @@ std::vector<std::size_t> char_ends(std::string_view text) {
   return ends;
 }
 
+/// The visible merge a cell belongs to, by the rule of MergeMap::span_of: one
+/// whose top-left cell it is, else the first that holds it. Every merge holding
+/// a visible cell is in the visible list, so this answers as the whole map does.
 const MergePaint* merge_holding(const std::vector<MergePaint>& merges, std::uint32_t col, std::uint32_t row) {
-  for (const MergePaint& m : merges)
-    if (m.span.contains(col, row)) return &m;
-  return nullptr;
+  const MergePaint* first = nullptr;
+  for (const MergePaint& m : merges) {
+    if (m.span.first_col == col && m.span.first_row == row) return &m;
+    if (!first && m.span.contains(col, row)) first = &m;
+  }
+  return first;
 }
 
 /// Whether the cell is covered by a merge without being its top-left cell.
@@ -72,6 +78,23 @@ struct Painter {
 
   float px(float x) const { return m.px(x); }
 
+  /// The unclipped and the clipped rectangle of a visible cell (its whole
+  /// merge), looked up in the visible merges only.
+  std::pair<std::optional<RectPx>, std::optional<RectPx>> cell_rects(std::uint32_t c, std::uint32_t r) const {
+    const AxisView cv = view.geom.col_view(v);
+    const AxisView rv = view.geom.row_view(v);
+    const auto make = [](std::optional<ScreenSpan> x, std::optional<ScreenSpan> y) -> std::optional<RectPx> {
+      if (!x || !y) return std::nullopt;
+      return RectPx{x->a, y->a, x->b, y->b};
+    };
+    if (const MergePaint* mp = merge_holding(merges, c, r)) {
+      const MergeSpan& s = mp->span;
+      return {make(cv.full_range_span(s.first_col, s.last_col), rv.full_range_span(s.first_row, s.last_row)),
+              make(cv.range_span(s.first_col, s.last_col), rv.range_span(s.first_row, s.last_row))};
+    }
+    return {make(cv.full_span(c), rv.full_span(r)), make(cv.span(c), rv.span(r))};
+  }
+
   void borders() {
     const float unit = std::max(px(1), 1.0f);
     for (std::uint32_t r : rows) {
@@ -79,7 +102,7 @@ struct Painter {
         if (covered(merges, c, r)) continue;
         const auto b = view.model.border(c, r);
         if (!b) continue;
-        const auto full = view.geom.full_rect_of(v, c, r);
+        const auto full = cell_rects(c, r).first;
         if (!full) continue;
         const RectPx f = *full;
         const auto edge = [&](const std::optional<BorderEdge>& e, bool horizontal, bool near_side) {
@@ -144,8 +167,7 @@ struct Painter {
 
   void text(const CellText& cell, std::size_t col_pos, std::uint32_t r) {
     const std::uint32_t c = cols[col_pos];
-    const auto full = view.geom.full_rect_of(v, c, r);
-    const auto vis = view.geom.rect_of(v, c, r);
+    const auto [full, vis] = cell_rects(c, r);
     if (!full || !vis || vis->y0 != full->y0 || vis->y1 != full->y1) return;
     if (!(full->height() + 0.01f >= 0.75f * px(cell.font.size_pt * 4 / 3))) return;
 
