@@ -19,6 +19,8 @@ const FixedMeasure kMeasure(8, 1);  // UI text: 8 px a character, body lines 280
 
 using test::all;
 
+std::string_view add_tip(lang::Lang) { return "Add sheet"; }
+
 sheet_tabs::SheetTabsState strip(std::vector<std::string> names) {
   sheet_tabs::SheetTabsState s;
   std::uint64_t id = 1;
@@ -73,6 +75,15 @@ TEST(SheetTabsWidget, TabsAreElidedAndHiddenOnesSkipped) {
   using frame::ids::SheetTabHitKind;
   EXPECT_EQ(frame.hit(160, 10), (frame::WidgetId{frame::ids::wid::SheetTab{SheetTabHit{SheetTabHitKind::Tab, 0}}}));
   EXPECT_EQ(frame.hit(10, 10), (frame::WidgetId{frame::ids::wid::SheetTab{SheetTabHit{SheetTabHitKind::Add, 0}}}));
+
+  // Buttons carry their tooltips; Prev is disabled at the start of the strip.
+  const sheet_tabs::TabsTooltips tips{add_tip, nullptr, nullptr, nullptr, nullptr};
+  const sheet_tabs::SheetTabs with_tips{std::nullopt, s, tips, false};
+  Frame tipped(RectPx{0, 0, 600, 34});
+  with_tips.place(tipped, {0, 0, 600, 34}, kMeasure);
+  const auto tip = tipped.tooltip_of(frame::WidgetId{frame::ids::wid::SheetTab{SheetTabHit{SheetTabHitKind::Add, 0}}});
+  ASSERT_TRUE(tip);
+  EXPECT_EQ((*tip)(lang::Lang::En), "Add sheet");
 
   // Scrolled to the last tab, the coloured B shows with its swatch.
   s.first = 2;
