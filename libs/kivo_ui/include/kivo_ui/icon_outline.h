@@ -68,6 +68,10 @@ struct ViewBox {
   friend constexpr bool operator==(const ViewBox&, const ViewBox&) = default;
 };
 
+/// The outline of an icon document placed in the unit square; the placeholder
+/// when the document or its path data cannot be read.
+Path outline_from_svg(std::string_view svg);
+
 /// The outline scaled uniformly so the view box fits the unit square, centred
 /// along its shorter side (a 48 × 24 box: scale 1/48, moved down by 0.25).
 Path fit_unit_square(Path path, const ViewBox& box);

@@ -23,13 +23,8 @@ std::string_view local_name(std::string_view qname) {
 }
 
 Path outline_of(IconId id) {
-  const auto extracted = extract_svg(svg_source(id));
-  if (!extracted) return placeholder_path();
-  const auto& [data, box] = *extracted;
-  std::optional<Path> parsed = path_data::parse_svg_path(data, box);
-  if (!parsed) return placeholder_path();
-  Path path = fit_unit_square(std::move(*parsed), box);
-  if (id == IconId::SidebarRight)
+  Path path = outline_from_svg(svg_source(id));
+  if (id == IconId::SidebarRight && !is_placeholder(path))
     for (Element& e : path.elements)
       for (Point& p : e.pts) p.x = 1 - p.x;
   return path;
@@ -51,6 +46,14 @@ std::string_view svg_source(IconId id) {
   if (i >= kIconCount) i = 0;
   if (i == kSidebarRight) return detail::kIconDocuments[kSidebarLeft];
   return detail::kIconDocuments[i < kSidebarRight ? i : i - 1];
+}
+
+Path outline_from_svg(std::string_view svg) {
+  const auto extracted = extract_svg(svg);
+  if (!extracted) return placeholder_path();
+  std::optional<Path> parsed = path_data::parse_svg_path(extracted->first, extracted->second);
+  if (!parsed) return placeholder_path();
+  return fit_unit_square(std::move(*parsed), extracted->second);
 }
 
 Path fit_unit_square(Path path, const ViewBox& box) {

@@ -121,13 +121,10 @@ TEST(Icons, ExtractSvg) {
     const char* name;
     std::string text;
   } bad[] = {
-      {"two paths", doc(R"(<path d="M0 0L1 1"/><path d="M0 0L2 2"/>)")},
-      {"path without d", doc(R"(<path fill="red"/>)")},
-      {"unclosed", R"(<svg viewBox="0 0 24 24"><path d="M0 0L1 1"/>)"},
-      {"zero width", doc(R"(<path d="M0 0L1 1"/>)", "0 0 0 24")},
       {"no view box", R"(<svg><path d="M0 0L1 1"/></svg>)"},
       {"malformed", R"(<svg viewBox="0 0 24 24"><path d=M0/></svg>)"},
       {"bad reference", doc(R"(<path d="M0 0&bogus;"/>)")},
+      {"two view boxes", R"(<svg viewBox="0 0 24 24"><svg viewBox="0 0 24 24"><path d="M0 0L1 1"/></svg></svg>)"},
   };
   for (const auto& c : bad) {
     SCOPED_TRACE(c.name);
@@ -146,6 +143,25 @@ TEST(Icons, WideViewBoxIsCentred) {
 }
 
 TEST(Icons, Placeholder) {
+  // Any document or path data that cannot be read shows the placeholder.
+  struct Case {
+    const char* name;
+    std::string svg;
+  } cases[] = {
+      {"two paths", doc(R"(<path d="M0 0L1 1"/><path d="M0 0L2 2"/>)")},
+      {"path without d", doc(R"(<path fill="red"/>)")},
+      {"unclosed element", R"(<svg viewBox="0 0 24 24"><path d="M0 0L1 1"/>)"},
+      {"zero-width view box", doc(R"(<path d="M0 0L1 1"/>)", "0 0 0 24")},
+      {"starts with a line", doc(R"(<path d="L1 1L2 2"/>)")},
+      {"no command after valid segments", doc(R"(<path d="M1 1L2 2K3 3"/>)")},
+      {"a single move", doc(R"(<path d="M1 1"/>)")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_TRUE(is_placeholder(outline_from_svg(c.svg)));
+  }
+  EXPECT_FALSE(is_placeholder(outline_from_svg(doc(R"(<path d="M1 1L2 2"/>)"))));
+
   const Path p = placeholder_path();
   ASSERT_EQ(p.elements.size(), 10u);
   EXPECT_EQ(p.elements[0].pts[0], (Point{0.05f, 0.05f}));

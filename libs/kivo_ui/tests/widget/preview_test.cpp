@@ -8,6 +8,7 @@
 #include "kivo_ui/choice.h"
 #include "kivo_ui/color_picker.h"
 #include "kivo_ui/dialog.h"
+#include "kivo_ui/palette.h"
 #include "kivo_ui/paper.h"
 #include "kivo_ui/scrollbar.h"
 #include "kivo_ui/slider.h"
@@ -131,6 +132,19 @@ TEST(Preview, SlidersScrollbarsPicker) {
   color_picker::ColorPicker{hex, recent, {214.42105f, 0.8016878f, 0.9294118f}}.draw(
       f, RectPx{260, 10, 514, 220}, {}, kM);
   write(f, "slider_list_picker", 560, 300);
+}
+
+TEST(Preview, PaletteGrid) {
+  Frame f(RectPx{0, 0, 270, 190});
+  for (const palette::GridCell& cell : palette::grid()) {
+    const float x = 10 + static_cast<float>(cell.col) * 26, y = 10 + static_cast<float>(cell.row) * 26;
+    f.swatch(RectPx{x, y, x + 20, y + 20}, cell.hex, cell.row == 2 && cell.col == 7, false, kM);
+  }
+  for (std::size_t i = 0; i < palette::STANDARD.size(); ++i) {
+    const float x = 10 + static_cast<float>(i) * 26;
+    f.swatch(RectPx{x, 166, x + 20, 186}, palette::STANDARD[i].hex, false, i == 3, kM);
+  }
+  write(f, "palette", 270, 190);
 }
 
 TEST(Preview, DarkPaperInk) {
