@@ -44,7 +44,9 @@ TEST(Corpus, EveryWorkbookShowsAsAGrid) {
       std::size_t n = 0;
       for (const auto& [addr, cell] : sh.cells) {
         if (++n > 20'000) break;
-        if (const auto t = model.cell(addr.col, addr.row)) EXPECT_LT(t->text.size(), 1u << 21);
+        if (const auto t = model.cell(addr.col, addr.row)) {
+          EXPECT_LT(t->text.size(), 1u << 21);
+        }
         (void)model.border(addr.col, addr.row);
       }
       const auto used = sh.used_range();
