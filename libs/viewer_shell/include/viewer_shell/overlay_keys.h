@@ -1,0 +1,81 @@
+// Key tables of the transient parts of the window: the menu bar, the context
+// menu and the table-size grid. Pure functions over small models, so the shell's
+// key route and the tests drive them the same way.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "viewer_binding/keymap.h"
+
+namespace viewer::shell::keys {
+
+using binding::NamedKey;
+
+// --- Menu bar ------------------------------------------------------------------------
+
+inline constexpr std::uint8_t kTopMenus = 7;
+inline constexpr std::size_t kMaxMenuDepth = 4;
+
+enum class ItemKind : std::uint8_t { Command, Submenu, Separator };
+struct MenuItem {
+  ItemKind kind = ItemKind::Command;
+  bool enabled = true;  // commands only
+};
+
+/// The menu tree as the key table needs it: the items of the menu at a path
+/// (the top menu's index first, then submenu item indexes).
+class MenuTree {
+ public:
+  virtual ~MenuTree() = default;
+  virtual std::span<const MenuItem> items(std::span<const std::uint8_t> path) const = 0;
+};
+
+/// Which menus are open and which item has the keyboard focus.
+struct MenuNav {
+  bool open = false;
+  std::array<std::uint8_t, kMaxMenuDepth> path{};  // path[0] the top menu, then submenu items
+  std::uint8_t depth = 0;                            // menus open: 1 top menu only
+  std::optional<std::uint8_t> focus;                 // item of the innermost open menu
+
+  std::span<const std::uint8_t> open_path() const { return {path.data(), depth}; }
+  void open_top(std::uint8_t top);
+  void close();
+};
+
+enum class MenuKeyResult : std::uint8_t {
+  Handled,     // the navigation changed (or deliberately did not)
+  RunCommand,  // Enter on an enabled command: menus closed, run the focused item's command
+};
+
+/// A named key on the open menu bar (Enter, arrows, Escape); `run_path` gets
+/// the path of the command item to run for RunCommand.
+MenuKeyResult menu_key(MenuNav& nav, const MenuTree& tree, NamedKey key,
+                       std::array<std::uint8_t, kMaxMenuDepth + 1>& run_path, std::uint8_t& run_len);
+
+// --- Context menu ----------------------------------------------------------------------
+
+/// The next selectable item from `focus` in the direction, wrapping; none when
+/// nothing is selectable. From no focus the search starts before the first
+/// item (down) or after the last (up).
+std::optional<std::size_t> context_step(std::span<const bool> selectable, std::optional<std::size_t> focus, bool down);
+
+// --- Table-size grid -------------------------------------------------------------------
+
+inline constexpr std::uint32_t kGridRows = 8;
+inline constexpr std::uint32_t kGridCols = 10;
+
+enum class GridKey : std::uint8_t {
+  NotTaken,  // the route goes on
+  Moved,
+  Close,
+  Insert,    // insert a table of the hovered size (rows, cols from the hover)
+  Nothing,   // taken, no change
+};
+
+/// A key on the table-size grid; `hover` is row * 10 + column.
+GridKey grid_key(std::optional<std::uint32_t>& hover, NamedKey key);
+
+}  // namespace viewer::shell::keys

@@ -1,0 +1,121 @@
+// The route of a key press, from the topmost overlay down to the document.
+#include "viewer_shell/shell.h"
+
+namespace viewer::shell::state {
+
+using binding::Key;
+using binding::NamedKey;
+
+namespace {
+
+bool is_named(Key k) { return k.kind == Key::Kind::Named; }
+bool is_menu_key(NamedKey k) {
+  return k == NamedKey::Enter || k == NamedKey::ArrowUp || k == NamedKey::ArrowDown || k == NamedKey::ArrowLeft ||
+         k == NamedKey::ArrowRight || k == NamedKey::Escape;
+}
+
+}  // namespace
+
+void Shell::on_key(Key key, std::optional<std::string_view> text) { route_key(key, text); }
+
+void Shell::route_key(Key key, std::optional<std::string_view> text) {
+  const binding::KeyMods mods = modifiers;
+  // 1. The input method owns the keyboard while it composes.
+  if (ime_preedit) return;
+  // 2. Menu bar.
+  if (menu.open && is_named(key) && is_menu_key(key.named) && menu_tree != nullptr) {
+    std::array<std::uint8_t, keys::kMaxMenuDepth + 1> path{};
+    std::uint8_t len = 0;
+    if (keys::menu_key(menu, *menu_tree, key.named, path, len) == keys::MenuKeyResult::RunCommand)
+      hosts->run_menu_item({path.data(), len});
+    request_redraw();
+    return;
+  }
+  // 3. Context menu: every key is consumed.
+  if (hosts->context_menu_open()) {
+    hosts->context_menu_key(key, mods);
+    request_redraw();
+    return;
+  }
+  // 4. Colour picker: every key goes to its hex field.
+  if (hosts->color_picker_open()) {
+    hosts->color_picker_key(key, mods);
+    request_redraw();
+    return;
+  }
+  // 5. Open combo list.
+  if (hosts->combo_key(key, mods)) {
+    request_redraw();
+    return;
+  }
+  // 6. Recent-files drop-down.
+  if (is_named(key) && key.named == NamedKey::Escape && hosts->recent_menu_open()) {
+    hosts->close_recent_menu();
+    request_redraw();
+    return;
+  }
+  // 7. Paragraph dialog takes every key.
+  if (hosts->para_dialog_open()) {
+    hosts->para_dialog_key(key, mods);
+    request_redraw();
+    return;
+  }
+  // 8. Other dialogs and prompts.
+  if (hosts->page_custom_key(key, mods) || hosts->tabs_dialog_key(key, mods) || hosts->update_panel_key(key, mods) ||
+      hosts->confirm_key(key, mods)) {
+    request_redraw();
+    return;
+  }
+  // 9. A menu bar still open closes; the key goes on.
+  if (menu.open) {
+    menu.close();
+    request_redraw();
+  }
+  // 10. Modal guard: a key no modal took is dropped.
+  if (hosts->modal_open()) return;
+  // 11. Escape cancels a ruler drag without committing it.
+  if (is_named(key) && key.named == NamedKey::Escape && hosts->ruler_dragging()) {
+    hosts->cancel_ruler_drag();
+    request_redraw();
+    return;
+  }
+  // 12. Find fields (not with Ctrl held).
+  if (!mods.ctrl && hosts->find_field_focused() && hosts->find_field_key(key, text, mods)) {
+    request_redraw();
+    return;
+  }
+  // 13. Spreadsheet.
+  if (hosts->sheet_key(key, text, mods)) {
+    request_redraw();
+    return;
+  }
+  // 14. Focused widget: named keys only.
+  if (is_named(key) && hosts->focused_widget_key(key.named, mods)) {
+    request_redraw();
+    return;
+  }
+  // 15. The document (also with no document open).
+  apply_effect(hosts->document_key(key, text, mods));
+  request_redraw();
+}
+
+void Shell::commit_composing() {
+  if (!ime_preedit) return;
+  std::string text = std::move(*ime_preedit);
+  ime_preedit.reset();
+  // Without a document (or with a workbook) the composition is dropped; the
+  // document itself drops it for a cell block or the read-only view.
+  if (!doc) return;
+  if (doc->commit_preedit(text)) {
+    const auto r = doc->relayout();
+    if (pending_relayout) {
+      pending_relayout->first += r.first;
+      pending_relayout->second = pending_relayout->second || r.second;
+    } else {
+      pending_relayout = r;
+    }
+    request_redraw();
+  }
+}
+
+}  // namespace viewer::shell::state

@@ -1,0 +1,212 @@
+// The key route and the overlay key tables.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "fakes.h"
+#include "viewer_binding/keymap.h"
+#include "viewer_shell/overlay_keys.h"
+
+namespace viewer::shell::keys {
+namespace {
+
+using binding::Key;
+using binding::KeyMods;
+
+/// Seven top menus of three items: a command, a separator, a submenu of two
+/// commands (the second disabled).
+struct Tree : MenuTree {
+  std::vector<MenuItem> top{{ItemKind::Command, true}, {ItemKind::Separator, false}, {ItemKind::Submenu, true}};
+  std::vector<MenuItem> sub{{ItemKind::Command, true}, {ItemKind::Command, false}};
+  std::span<const MenuItem> items(std::span<const std::uint8_t> path) const override {
+    return path.size() == 1 ? std::span<const MenuItem>(top) : std::span<const MenuItem>(sub);
+  }
+};
+
+TEST(MenuKeys, ArrowsWrapOverTheTopMenusAndEnterSubmenus) {
+  Tree tree;
+  MenuNav nav;
+  std::array<std::uint8_t, kMaxMenuDepth + 1> run{};
+  std::uint8_t len = 0;
+  nav.open_top(6);
+  menu_key(nav, tree, NamedKey::ArrowRight, run, len);  // last top menu to the first
+  EXPECT_EQ(nav.path[0], 0);
+  EXPECT_EQ(nav.focus, 0);
+  menu_key(nav, tree, NamedKey::ArrowLeft, run, len);  // first to the last
+  EXPECT_EQ(nav.path[0], 6);
+  menu_key(nav, tree, NamedKey::ArrowDown, run, len);  // steps over the separator
+  EXPECT_EQ(nav.focus, 2);
+  menu_key(nav, tree, NamedKey::ArrowDown, run, len);  // wraps
+  EXPECT_EQ(nav.focus, 0);
+  menu_key(nav, tree, NamedKey::ArrowUp, run, len);
+  EXPECT_EQ(nav.focus, 2);
+  menu_key(nav, tree, NamedKey::ArrowRight, run, len);  // opens the submenu
+  EXPECT_EQ(nav.depth, 2);
+  EXPECT_EQ(nav.focus, 0);
+  menu_key(nav, tree, NamedKey::ArrowDown, run, len);
+  EXPECT_EQ(menu_key(nav, tree, NamedKey::Enter, run, len), MenuKeyResult::Handled);  // disabled
+  EXPECT_TRUE(nav.open);
+  menu_key(nav, tree, NamedKey::Escape, run, len);  // closes the submenu only
+  EXPECT_EQ(nav.depth, 1);
+  EXPECT_EQ(nav.focus, 2);
+  menu_key(nav, tree, NamedKey::Enter, run, len);  // Enter on a submenu opens it
+  EXPECT_EQ(nav.depth, 2);
+  EXPECT_EQ(menu_key(nav, tree, NamedKey::Enter, run, len), MenuKeyResult::RunCommand);
+  EXPECT_EQ(len, 3);
+  EXPECT_EQ(run[0], 6);
+  EXPECT_EQ(run[1], 2);
+  EXPECT_EQ(run[2], 0);
+  EXPECT_FALSE(nav.open);
+}
+
+TEST(ContextMenuKeys, StepOverSeparatorsAndDisabledItems) {
+  const bool sel[] = {true, false, false, true};  // enabled, separator, disabled, enabled
+  EXPECT_EQ(context_step(sel, std::nullopt, /*down=*/true), 0u);
+  EXPECT_EQ(context_step(sel, 0, /*down=*/true), 3u);
+  EXPECT_EQ(context_step(sel, 3, /*down=*/true), 0u);
+  EXPECT_EQ(context_step(sel, std::nullopt, /*down=*/false), 3u);
+  const bool none[] = {false, false};
+  EXPECT_EQ(context_step(none, std::nullopt, /*down=*/true), std::nullopt);
+}
+
+TEST(GridKeys, HoverMovesWithinEightRowsAndTenColumns) {
+  std::optional<std::uint32_t> hover;
+  EXPECT_EQ(grid_key(hover, NamedKey::Enter), GridKey::Nothing);
+  EXPECT_EQ(grid_key(hover, NamedKey::ArrowRight), GridKey::Moved);
+  EXPECT_EQ(hover, 0u);
+  for (int i = 0; i < 8; ++i) grid_key(hover, NamedKey::ArrowDown);
+  EXPECT_EQ(*hover / kGridCols, 7u);
+  for (int i = 0; i < 3; ++i) grid_key(hover, NamedKey::ArrowLeft);
+  EXPECT_EQ(*hover % kGridCols, 0u);
+  EXPECT_EQ(grid_key(hover, NamedKey::Enter), GridKey::Insert);
+  EXPECT_EQ(grid_key(hover, NamedKey::Tab), GridKey::NotTaken);
+  EXPECT_EQ(grid_key(hover, NamedKey::Escape), GridKey::Close);
+}
+
+// --- The route ---------------------------------------------------------------------------
+
+using fakes::Rig;
+
+/// Records which part of the route a key reached.
+struct RouteHosts : state::KeyHosts {
+  std::vector<std::string>* seen;
+  bool context = false, combo = false, modal = false, dragging = false, find = false, para = false;
+  explicit RouteHosts(std::vector<std::string>* s) : seen(s) {}
+  bool context_menu_open() const override { return context; }
+  void context_menu_key(Key, KeyMods) override { seen->push_back("context"); }
+  bool combo_key(Key k, KeyMods) override {
+    // A combo takes one-character keys (with any modifiers), not Tab.
+    if (!combo || k.kind != Key::Kind::Character) return false;
+    seen->push_back("combo");
+    return true;
+  }
+  bool para_dialog_open() const override { return para; }
+  void para_dialog_key(Key, KeyMods) override { seen->push_back("para"); }
+  bool modal_open() const override { return modal || para; }
+  bool ruler_dragging() const override { return dragging; }
+  void cancel_ruler_drag() override {
+    dragging = false;
+    seen->push_back("ruler cancel");
+  }
+  bool find_field_focused() const override { return find; }
+  bool find_field_key(Key, std::optional<std::string_view>, KeyMods) override {
+    seen->push_back("find");
+    return true;
+  }
+  effect::Effect document_key(Key k, std::optional<std::string_view>, KeyMods mods) override {
+    const auto a = binding::action_for(binding::Flavour::Ctrl, k, mods);
+    seen->push_back("doc " + (a ? binding::action::debug_text(*a) : std::string(k.text)));
+    return {};
+  }
+};
+
+struct RouteRig : Rig {
+  std::vector<std::string> seen;
+  RouteHosts* hosts;
+  Tree tree;
+  RouteRig() {
+    auto h = std::make_unique<RouteHosts>(&seen);
+    hosts = h.get();
+    shell.hosts = std::move(h);
+    shell.menu_tree = &tree;
+  }
+};
+
+TEST(KeyRoute, CommandKeysReachTheKeymapWithTheirModifiers) {
+  struct Case {
+    KeyMods mods;
+    const char* key;
+    const char* want;
+  };
+  const Case cases[] = {
+      {{false, true, false, false}, "x", "doc Cut"},
+      {{false, true, false, true}, "x", "doc ToggleMark(Strike)"},
+      {{false, true, false, true}, "X", "doc ToggleMark(Strike)"},
+      {{false, true, false, true}, "z", "doc Redo"},
+      {{false, true, false, true}, "s", "doc s"},  // no action
+      {{true, false, false, false}, "b", "doc b"},  // Super is not the command modifier here
+      {{false, true, true, false}, "2", "doc SetParaStyle(Heading(2))"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.want);
+    RouteRig r;
+    r.shell.modifiers = c.mods;
+    r.shell.on_key(Key::character(c.key), c.key);
+    ASSERT_EQ(r.seen.size(), 1u);
+    EXPECT_EQ(r.seen[0], c.want);
+  }
+}
+
+TEST(KeyRoute, OrderOfTheParts) {
+  struct Case {
+    const char* name;
+    void (*setup)(RouteRig&);
+    Key key;
+    std::vector<std::string> seen;
+    int redraws;
+  };
+  const Key a = Key::character("a");
+  const Key esc = Key::of(NamedKey::Escape);
+  const Key tab = Key::of(NamedKey::Tab);
+  const Case cases[] = {
+      {"ime pre-edit swallows keys without a redraw", [](RouteRig& r) { r.shell.ime_preedit = "vi"; },
+       Key::of(NamedKey::Enter), {}, 0},
+      {"menu open: a letter closes it and reaches the document",
+       [](RouteRig& r) { r.shell.menu.open_top(0); }, a, {"doc a"}, 2},
+      {"menu open: ArrowDown stays in the menu", [](RouteRig& r) { r.shell.menu.open_top(0); },
+       Key::of(NamedKey::ArrowDown), {}, 1},
+      {"context menu takes every key", [](RouteRig& r) { r.hosts->context = true; }, a, {"context"}, 1},
+      {"combo takes a letter even with ctrl", [](RouteRig& r) {
+         r.hosts->combo = true;
+         r.shell.modifiers.ctrl = true;
+       }, a, {"combo"}, 1},
+      {"combo passes Tab on to the document", [](RouteRig& r) { r.hosts->combo = true; }, tab, {"doc InsertFixed(\"\\t\")"}, 1},
+      {"paragraph dialog takes every key", [](RouteRig& r) { r.hosts->para = true; }, a, {"para"}, 1},
+      {"a modal drops untaken keys without a redraw", [](RouteRig& r) { r.hosts->modal = true; }, a, {}, 0},
+      {"escape cancels a ruler drag only", [](RouteRig& r) { r.hosts->dragging = true; }, esc, {"ruler cancel"}, 1},
+      {"find field before the document", [](RouteRig& r) { r.hosts->find = true; }, a, {"find"}, 1},
+      {"find field not with ctrl", [](RouteRig& r) {
+         r.hosts->find = true;
+         r.shell.modifiers.ctrl = true;
+       }, Key::character("o"), {"doc OpenFile"}, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RouteRig r;
+    c.setup(r);
+    r.shell.on_key(c.key, c.key.kind == Key::Kind::Character ? std::optional<std::string_view>(c.key.text) : std::nullopt);
+    EXPECT_EQ(r.seen, c.seen);
+    EXPECT_EQ(r.platform->redraws, c.redraws);
+  }
+}
+
+TEST(KeyRoute, SecondEscapeAfterARulerDragReachesTheDocument) {
+  RouteRig r;
+  r.hosts->dragging = true;
+  r.shell.on_key(Key::of(NamedKey::Escape), std::nullopt);
+  r.shell.on_key(Key::of(NamedKey::Escape), std::nullopt);
+  EXPECT_EQ(r.seen, (std::vector<std::string>{"ruler cancel", "doc ClearSelection"}));
+}
+
+}  // namespace
+}  // namespace viewer::shell::keys

@@ -1,0 +1,361 @@
+// The shell record, effects, toasts and notices, and update results.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "fakes.h"
+#include "viewer_i18n/strings.h"
+
+namespace viewer::shell::fakes {
+namespace {
+
+using effect::Effect;
+using effect::EffectKind;
+using namespace std::chrono_literals;
+
+const i18n::Strings& texts() { return i18n::strings::current(); }
+
+// --- Construction ------------------------------------------------------------------------
+
+TEST(WithApp, PreferencesTakeTheirDefaultsAndLimits) {
+  struct Case {
+    const char* name;
+    StartPrefs prefs;
+    std::uint8_t appearance, tab_kind;
+    std::uint32_t left, right;
+    bool ruler, texture, gpu;
+  };
+  StartPrefs dark_cap;
+  dark_cap.theme = "Dark";
+  dark_cap.ruler_tab_kind = "Bar";
+  dark_cap.sidebar_left_px = 150;
+  dark_cap.sidebar_right_px = 350;
+  StartPrefs set;
+  set.theme = "dark";
+  set.ruler_tab_kind = "bar";
+  set.ruler_visible = false;
+  set.canvas_texture = false;
+  set.renderer = "gpu";
+  const Case cases[] = {
+      {"absent", {}, 2, 0, 280, 280, true, true, false},
+      {"exact comparisons", dark_cap, 2, 0, 200, 350, true, true, false},
+      {"set", set, 1, 4, 280, 280, false, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    AppEnv env;
+    env.load_prefs = [&] { return c.prefs; };
+    const Shell s = Shell::with_app(1, false, StateScope::User, env);
+    EXPECT_EQ(s.appearance, c.appearance);
+    EXPECT_EQ(s.ruler_tab_kind, c.tab_kind);
+    EXPECT_EQ(s.sidebar_left_px, c.left);
+    EXPECT_EQ(s.sidebar_right_px, c.right);
+    EXPECT_EQ(s.ruler_visible, c.ruler);
+    EXPECT_EQ(s.canvas_texture, c.texture);
+    EXPECT_EQ(s.renderer_gpu, c.gpu);
+    EXPECT_FALSE(s.doc);
+    EXPECT_FALSE(s.sheet);
+    EXPECT_TRUE(s.messages.notice_lines.empty());
+  }
+}
+
+TEST(WithApp, UnknownThemeFallsBackWithOneNotice) {
+  AppEnv env;
+  env.load_prefs = [] {
+    StartPrefs p;
+    p.theme_name = "no-such-family";
+    return p;
+  };
+  const Shell s = Shell::with_app(0, false, StateScope::User, env);
+  ASSERT_EQ(s.messages.notice_lines.size(), 1u);
+  EXPECT_NE(s.messages.notice_lines[0].find("no-such-family"), std::string::npos);
+  EXPECT_EQ(s.theme, s.themes.entries.at(s.theme_index).pair);
+}
+
+TEST(WithApp, ACheckShellUsesOnlyTheOverrideFolder) {
+  int asked = 0;
+  AppEnv env;
+  env.ensure_state_dir = [&]() -> std::optional<std::filesystem::path> {
+    ++asked;
+    return std::filesystem::path("/somewhere");
+  };
+  const char* old = std::getenv("KIVO_STATE_DIR");
+  const std::optional<std::string> saved = old ? std::optional<std::string>(old) : std::nullopt;
+  unsetenv("KIVO_STATE_DIR");
+  EXPECT_FALSE(Shell::with_app(0, false, StateScope::Check, env).state_dir);
+  EXPECT_EQ(asked, 0);
+  setenv("KIVO_STATE_DIR", "/somewhere", 1);
+  EXPECT_TRUE(Shell::with_app(0, false, StateScope::Check, env).state_dir);
+  EXPECT_EQ(asked, 1);
+  unsetenv("KIVO_STATE_DIR");
+  EXPECT_TRUE(Shell::with_app(0, false, StateScope::User, env).state_dir);
+  if (saved) setenv("KIVO_STATE_DIR", saved->c_str(), 1);
+}
+
+// --- Toasts and notices ------------------------------------------------------------------
+
+TEST(Messages, ToastLifetimes) {
+  Rig r;
+  struct Step {
+    std::chrono::milliseconds at;
+    bool success_shown, error_shown;
+  };
+  r.shell.report_success("Saved");
+  const Step success_steps[] = {{1999ms, true, false}, {2000ms, false, false}};
+  for (const auto& s : success_steps) {
+    r.t = r.t0 + s.at;
+    r.shell.expire_toasts();
+    EXPECT_EQ(bool(r.shell.messages.success_toast), s.success_shown) << s.at.count();
+  }
+  r.t = r.t0;
+  r.shell.report_error("Failed");
+  const Step error_steps[] = {{1000ms, false, true}, {3999ms, false, true}, {4000ms, false, false}};
+  for (const auto& s : error_steps) {
+    r.t = r.t0 + s.at;
+    r.shell.expire_toasts();
+    EXPECT_EQ(bool(r.shell.messages.error_toast), s.error_shown) << s.at.count();
+  }
+  // An instant in the future counts as 0 ms.
+  r.t = r.t0 + 10s;
+  r.shell.report_success("later");
+  r.t = r.t0;
+  r.shell.expire_toasts();
+  EXPECT_TRUE(r.shell.messages.success_toast);
+}
+
+TEST(Messages, OneToastAtATimeAndToastsClearNotices) {
+  Rig r;
+  r.shell.messages.notice("old");
+  r.shell.report_success("Saved");
+  EXPECT_TRUE(r.shell.messages.notice_lines.empty());
+  r.shell.report_error("Failed");
+  EXPECT_FALSE(r.shell.messages.success_toast);
+  ASSERT_TRUE(r.shell.messages.error_toast);
+  EXPECT_EQ(r.shell.messages.error_toast->text, "Failed");
+}
+
+TEST(Messages, OpenFailureLinesAndTheirEnd) {
+  Rig r;
+  r.open_doc();
+  r.shell.report_success("Saved");
+  r.shell.open_failed("/tmp/x.docx", 0, std::nullopt, "zip broken");
+  EXPECT_EQ(r.shell.messages.notice_lines.size(), 2u);
+  EXPECT_TRUE(r.shell.messages.success_toast);  // kept
+  EXPECT_TRUE(r.j.has("event open file=/tmp/x.docx bytes=0 ok=false err=zip broken"));
+  r.shell.open_failed("/tmp/x.docx", 12, "The file is damaged", "zip broken");
+  ASSERT_EQ(r.shell.messages.notice_lines.size(), 3u);
+  EXPECT_EQ(r.shell.messages.notice_lines[1], "The file is damaged");
+  r.shell.apply_doc_edit();
+  EXPECT_TRUE(r.shell.messages.notice_lines.empty());
+}
+
+// --- Effects ------------------------------------------------------------------------------
+
+/// A document key handler that types characters and saves on Ctrl+S.
+struct TypingHosts : KeyHosts {
+  FakeDoc* doc;
+  explicit TypingHosts(FakeDoc* d) : doc(d) {}
+  Effect document_key(binding::Key k, std::optional<std::string_view> text, binding::KeyMods mods) override {
+    if (mods.ctrl && k.text == "s") return Effect::of(EffectKind::Save);
+    if (!text) return {};
+    doc->text += *text;
+    doc->dirty = true;
+    return Effect::of(EffectKind::Edited);
+  }
+};
+
+struct ScriptedSaveDialog : Lifecycle {
+  std::optional<std::filesystem::path> answer;
+  std::vector<std::string> asked;
+  std::optional<std::filesystem::path> ask_save_path(std::string_view suggested) override {
+    asked.emplace_back(suggested);
+    return answer;
+  }
+};
+
+TEST(Effects, SaveOfAnUntitledDocumentGoesToSaveAs) {
+  Rig r;
+  auto& doc = r.open_doc();
+  r.shell.hosts = std::make_unique<TypingHosts>(&doc);
+  auto dialog = std::make_unique<ScriptedSaveDialog>();
+  auto* script = dialog.get();
+  r.shell.lifecycle = std::move(dialog);
+  for (const char* ch : {"h", "i"}) r.shell.on_key(binding::Key::character(ch), ch);
+  script->answer = "/tmp/out.docx";
+  r.shell.modifiers.ctrl = true;
+  r.shell.on_key(binding::Key::character("s"), "s");
+  EXPECT_EQ(script->asked, std::vector<std::string>{"Untitled"});
+  EXPECT_TRUE(r.j.has("save_as /tmp/out.docx hi"));
+  for (const auto& l : r.j.lines) EXPECT_NE(l.rfind("event save ", 0), 0u) << l;  // no "save" event
+  ASSERT_TRUE(r.shell.messages.success_toast);
+  EXPECT_EQ(r.shell.messages.success_toast->text, texts().save.saved);
+  // A second save without changes.
+  r.shell.apply_effect(Effect::of(EffectKind::Save));
+  EXPECT_EQ(r.shell.messages.success_toast->text, texts().save.no_change);
+}
+
+TEST(Effects, QuitWritesRecoveryCopiesFirstAndStaysWhenItCannot) {
+  {
+    Rig r;
+    auto& doc = r.open_doc();
+    doc.text = "unsaved";
+    doc.dirty = true;
+    r.shell.apply_effect(Effect::of(EffectKind::Quit));
+    const auto copy = r.j.index_of("recovery Untitled unsaved");
+    ASSERT_GE(copy, 0);
+    EXPECT_LT(copy, r.j.index_of("exit_loop"));
+  }
+  {
+    Rig r;
+    auto& doc = r.open_doc();
+    doc.dirty = true;
+    r.recovery->fail = true;
+    r.shell.apply_effect(Effect::of(EffectKind::Quit));
+    EXPECT_FALSE(r.j.has("exit_loop"));
+    EXPECT_TRUE(r.shell.messages.error_toast);
+  }
+  {
+    Rig r;  // nothing modified: no copy, the loop ends
+    r.open_doc();
+    r.shell.apply_effect(Effect::of(EffectKind::Quit));
+    EXPECT_EQ(r.j.lines, std::vector<std::string>{"exit_loop"});
+  }
+}
+
+TEST(Effects, CloseKeepsUnsavedEditsAsARecoveryCopy) {
+  Rig r;
+  auto& doc = r.open_doc();
+  doc.dirty = true;
+  doc.text = "draft";
+  r.shell.ime_preedit = "ư";
+  r.shell.apply_effect(Effect::of(EffectKind::CloseDocument));
+  EXPECT_TRUE(r.j.has("recovery Untitled draftư"));  // the composition was committed first
+  EXPECT_FALSE(r.shell.doc);
+
+  Rig refused;
+  refused.open_doc().dirty = true;
+  refused.recovery->fail = true;
+  EXPECT_FALSE(refused.shell.close_document());
+  EXPECT_TRUE(refused.shell.doc);
+}
+
+TEST(Effects, OpenOffersTheFilterOfTheEdition) {
+  Rig r;
+  r.shell.apply_effect(Effect::of(EffectKind::OpenFile));
+  EXPECT_EQ(r.platform->last_filter, "Word (*.docx)");
+  r.shell.app_kind = 1;
+  r.shell.apply_effect(Effect::of(EffectKind::OpenFile));
+  EXPECT_NE(r.platform->last_filter.find("*.xlsx"), std::string::npos);
+}
+
+TEST(Effects, RejectedAndInstallUpdateWithoutInstaller) {
+  Rig r;
+  r.shell.messages.notice("earlier");
+  r.shell.apply_effect(Effect::rejected(/*character=*/true));
+  EXPECT_EQ(r.shell.messages.notice_lines, std::vector<std::string>{texts().edit.op_rejected_char});
+  r.shell.apply_effect(Effect::of(EffectKind::InstallUpdate));
+  ASSERT_TRUE(r.shell.messages.error_toast);
+  EXPECT_NE(r.shell.messages.error_toast->text.find("internal"), std::string::npos);
+  for (const auto& l : r.j.lines) EXPECT_NE(l.rfind("update.log", 0), 0u) << l;
+}
+
+// --- Update results -----------------------------------------------------------------------
+
+namespace pump = perf_probe::pump;
+using namespace update;
+namespace us = update::state;
+
+Manifest offer(Version v) { return {v, "https://example.invalid/kivo.exe"}; }
+
+TEST(UpdateResults, StaleCycleIsDroppedAndLogged) {
+  Rig r;
+  r.shell.update_cycle.number = 5;
+  r.shell.update = us::Checking{};
+  r.shell.apply_synthetic_input(pump::Update{CheckUpToDate{}, 4});
+  EXPECT_EQ(r.j.lines, std::vector<std::string>{"update.log stale message cycle=4 dropped"});
+  EXPECT_TRUE(std::holds_alternative<us::Checking>(r.shell.update));
+  EXPECT_EQ(r.platform->redraws, 0);
+  EXPECT_FALSE(r.shell.messages.success_toast);
+}
+
+TEST(UpdateResults, CheckOutcomes) {
+  struct Case {
+    const char* name;
+    UpdateMsg msg;
+    bool manual;
+    std::optional<Snooze> snooze;
+    std::size_t want_state;  // index into UpdateState
+    bool toast;
+  };
+  const std::uint64_t now = 1'000'000;
+  const Case cases[] = {
+      {"manual up to date", CheckUpToDate{}, true, std::nullopt, 0, true},
+      {"automatic up to date", CheckUpToDate{}, false, std::nullopt, 0, false},
+      {"same version counts as up to date", CheckOffered{offer({0, 1, 7})}, false, std::nullopt, 0, false},
+      {"rejection", CheckRejected{{"BadSignature"}}, true, std::nullopt, 5, true},
+      {"snoozed for 3 hours", CheckOffered{offer({0, 2, 0})}, false, Snooze{{0, 2, 0}, now + 3 * 3600}, 4, false},
+      {"snooze of 2 days does not hold", CheckOffered{offer({0, 2, 0})}, false, Snooze{{0, 2, 0}, now + 2 * 86400}, 2,
+       false},
+      {"manual check ignores the snooze", CheckOffered{offer({0, 2, 0})}, true, Snooze{{0, 2, 0}, now + 3600}, 2, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig r;
+    r.platform->proxy = true;
+    r.shell.update = us::Checking{};
+    r.shell.update_cycle = {3, false, c.manual};
+    r.shell.update_snooze = c.snooze;
+    r.shell.apply_synthetic_input(pump::Update{c.msg, 3});
+    EXPECT_EQ(r.shell.update.index(), c.want_state);
+    EXPECT_EQ(bool(r.shell.messages.success_toast || r.shell.messages.error_toast), c.toast);
+    EXPECT_EQ(r.j.has("spawn_download 3"), c.want_state == 2);
+  }
+}
+
+TEST(UpdateResults, DownloadThreadThatFailsToStartIsReported) {
+  Rig r;
+  r.platform->proxy = true;
+  r.platform->spawn_ok = false;
+  r.shell.update = us::Checking{};
+  r.shell.update_cycle = {1, false, false};
+  r.shell.apply_synthetic_input(pump::Update{CheckOffered{offer({1, 0, 0})}, 1});
+  EXPECT_TRUE(std::holds_alternative<us::Failed>(r.shell.update));
+  bool logged = false;
+  for (const auto& l : r.j.lines) logged = logged || l.rfind("event update_download_failed", 0) == 0;
+  EXPECT_TRUE(logged);
+}
+
+TEST(UpdateResults, ReadyIsAnnouncedOncePerCycle) {
+  Rig r;
+  r.shell.update_cycle = {2, false, false};
+  r.shell.update = us::Downloading{offer({1, 0, 0})};
+  r.shell.apply_synthetic_input(pump::Update{Downloaded{"/tmp/setup.exe"}, 2});
+  ASSERT_TRUE(std::holds_alternative<us::Ready>(r.shell.update));
+  r.shell.update = us::Downloading{offer({1, 0, 0})};
+  r.shell.apply_synthetic_input(pump::Update{Downloaded{"/tmp/setup.exe"}, 2});
+  int announced = 0;
+  for (const auto& l : r.j.lines) announced += l == "event update_ready";
+  EXPECT_EQ(announced, 1);
+  // A download result outside downloading changes nothing.
+  r.shell.apply_synthetic_input(pump::Update{DownloadRejected{{"Timeout"}}, 2});
+  EXPECT_TRUE(std::holds_alternative<us::Ready>(r.shell.update));
+  EXPECT_TRUE(r.j.has("event update_download_failed reason=Timeout"));
+}
+
+TEST(SyntheticInput, CharWheelAndZoom) {
+  Rig r;
+  auto& doc = r.open_doc();
+  r.shell.hosts = std::make_unique<TypingHosts>(&doc);
+  r.shell.apply_synthetic_input(pump::Char{U'ệ'});
+  EXPECT_EQ(doc.text, "ệ");
+  r.shell.apply_synthetic_input(pump::Wheel{-2});
+  EXPECT_FLOAT_EQ(r.shell.scroll_y, 96);
+  r.shell.set_zoom(1.0f);
+  r.shell.apply_synthetic_input(pump::ZoomIn{});
+  EXPECT_FLOAT_EQ(r.shell.zoom, 1.25f);
+  r.shell.apply_synthetic_input(pump::ZoomOut{});
+  EXPECT_FLOAT_EQ(r.shell.zoom, 1.0f);
+}
+
+}  // namespace
+}  // namespace viewer::shell::fakes
