@@ -90,6 +90,20 @@ void Shell::route_key(Key key, std::optional<std::string_view> text) {
     return;
   }
   // 14. Focused widget: named keys only.
+  if (is_named(key) && hosts->zoom_slider_focused()) {
+    const float z = pending_action && pending_action->kind == binding::action::ActionKind::ZoomTo ? pending_action->number
+                                                                                                  : current_zoom();
+    const std::uint32_t p = keys::zoom_percent(z);
+    if (const auto next = keys::zoom_slider_key(p, key.named, mods.shift)) {
+      if (*next != p) {
+        const auto action = binding::Action::zoom_to(static_cast<float>(*next) / 100.0f);
+        commit_composing();
+        if (!hosts->run_menu_action(action)) pending_action = action;
+      }
+      request_redraw();
+      return;
+    }
+  }
   if (is_named(key) && hosts->focused_widget_key(key.named, mods)) {
     request_redraw();
     return;

@@ -36,7 +36,55 @@ Target on_line(const MotionDoc& doc, std::size_t index, float goal_x) {
   return {{line.para, o}, index};
 }
 
+// Bounds the walk over the cells of one table, whatever the document holds.
+constexpr int kMaxCellSteps = 10000;
+
+/// The first caret line of the paragraph that contains the offset.
+std::optional<std::size_t> line_of(const MotionDoc& doc, Pos p) {
+  const auto lines = doc.lines();
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (holds(lines[i], p)) return i;
+  return std::nullopt;
+}
+
 }  // namespace
+
+std::optional<Target> cell_line_target(const MotionDoc& doc, MotionDir dir, float goal_x) {
+  const Pos c = doc.caret();
+  const auto here = doc.cell_of(c.para);
+  if (!here) return std::nullopt;
+  const bool down = dir == MotionDir::Next;
+  if (const auto i = caret_line(doc)) {
+    const auto lines = doc.lines();
+    const bool has_neighbour = down ? *i + 1 < lines.size() : *i > 0;
+    if (has_neighbour && doc.cell_of(lines[down ? *i + 1 : *i - 1].para) == here) return std::nullopt;
+  }
+  std::optional<Pos> found;
+  if (down) {
+    std::uint64_t p = c.para;
+    for (int step = 0; step < kMaxCellSteps && !found; ++step) {
+      const std::uint64_t q = doc.para_after_cell(p);
+      const auto cell = q < doc.para_count() ? doc.cell_of(q) : std::nullopt;
+      if (!cell || cell->table != here->table || cell->row > here->row + 1 || q <= p) break;
+      if (cell->row == here->row + 1 && cell->col == here->col) found = Pos{q, 0};
+      p = q;
+    }
+  } else if (here->row > 0) {
+    std::uint64_t p = doc.first_para_of_cell(c.para);
+    for (int step = 0; step < kMaxCellSteps && !found && p > 0; ++step) {
+      const std::uint64_t q = p - 1;
+      const auto cell = doc.cell_of(q);
+      if (!cell || cell->table != here->table || cell->row + 1 < here->row) break;
+      if (cell->row + 1 == here->row && cell->col == here->col) found = Pos{q, doc.para_len(q)};
+      p = doc.first_para_of_cell(q);
+    }
+  }
+  if (!found) return std::nullopt;
+  const auto line = line_of(doc, *found);
+  if (!line) return Target{*found, std::nullopt};
+  const std::uint32_t o = std::min(doc.cp_at_x(doc.lines()[*line], goal_x), doc.para_len(found->para));
+  return Target{{found->para, o}, line};
+}
 
 std::optional<std::size_t> caret_line(const MotionDoc& doc) {
   const auto lines = doc.lines();
@@ -110,7 +158,7 @@ bool apply(MotionDoc& doc, Motion m, bool extend) {
   float goal = 0.0f;
   if (m.kind == MotionKind::Line) goal = doc.goal_x() ? *doc.goal_x() : caret_x(doc);
   std::optional<Target> t;
-  if (m.kind == MotionKind::Line) t = doc.cell_line_target(doc.caret(), m.dir, goal);
+  if (m.kind == MotionKind::Line) t = cell_line_target(doc, m.dir, goal);
   if (!t) t = target(doc, m, goal);
   // A collapsed selection counts as a change even when the motion goes nowhere.
   if (!t) return changed;

@@ -1,6 +1,9 @@
 #include "viewer_shell/overlay_keys.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "kivo_ui/slider.h"
 
 namespace viewer::shell::keys {
 
@@ -131,6 +134,30 @@ GridKey grid_key(std::optional<std::uint32_t>& hover, NamedKey key) {
     }
     default: return GridKey::NotTaken;
   }
+}
+
+std::uint32_t zoom_percent(float zoom) {
+  const double p = std::round(static_cast<double>(zoom) * 100.0);
+  if (!(p >= 1.0)) return 1;
+  if (p >= 4294967295.0) return 4294967295u;
+  return static_cast<std::uint32_t>(p);
+}
+
+std::optional<std::uint32_t> zoom_slider_key(std::uint32_t percent, NamedKey key, bool shift) {
+  constexpr double kMin = 50, kMax = 300;
+  double next = 0;
+  switch (key) {
+    case NamedKey::Home: next = kMin; break;
+    case NamedKey::End: next = kMax; break;
+    case NamedKey::ArrowLeft:
+    case NamedKey::ArrowRight: {
+      const kivo_ui::slider::Slider slider{kMin, kMax, static_cast<double>(percent), shift ? 1.0 : 10.0, false};
+      next = slider.stepped(key == NamedKey::ArrowRight ? 1 : -1, /*coarse=*/false);
+      break;
+    }
+    default: return std::nullopt;
+  }
+  return static_cast<std::uint32_t>(std::clamp(std::round(next), 1.0, 4294967295.0));
 }
 
 }  // namespace viewer::shell::keys

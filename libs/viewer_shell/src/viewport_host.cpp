@@ -89,10 +89,20 @@ void Shell::ensure_caret_visible() {
 }
 
 void Shell::on_wheel(WheelDelta d) {
-  // The overlays that take the wheel first (dialog fields, the update panel,
-  // combos, the find results, the home lists, the sheet) are offered it by the
-  // window program before it reaches the document view.
+  const double lines = d.pixels ? d.y / kWheelLinePx : d.y;
+  if (hosts->overlay_wheel(lines)) {
+    request_redraw();
+    return;
+  }
   if (hosts->modal_open()) return;
+  switch (hosts->list_wheel(lines)) {
+    case KeyHosts::ListWheel::Taken: request_redraw(); return;
+    case KeyHosts::ListWheel::TakenBySheet:
+      last_doc_scroll = now();
+      request_redraw();
+      return;
+    case KeyHosts::ListWheel::NotTaken: break;
+  }
   if (d.pixels) {
     scroll_x -= static_cast<float>(d.x);
     scroll_y -= static_cast<float>(d.y);

@@ -210,3 +210,48 @@ TEST(KeyRoute, SecondEscapeAfterARulerDragReachesTheDocument) {
 
 }  // namespace
 }  // namespace viewer::shell::keys
+
+namespace viewer::shell::keys {
+namespace {
+
+TEST(ZoomSliderKeys, StepsAndBounds) {
+  struct Case {
+    std::uint32_t from;
+    NamedKey key;
+    bool shift;
+    std::optional<std::uint32_t> to;
+  };
+  const Case cases[] = {
+      {100, NamedKey::ArrowRight, false, 110}, {100, NamedKey::ArrowRight, true, 101},
+      {100, NamedKey::End, false, 300},        {100, NamedKey::Home, false, 50},
+      {50, NamedKey::ArrowLeft, false, 50},    {295, NamedKey::ArrowRight, false, 300},
+      {100, NamedKey::ArrowUp, false, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.from << " key " << int(c.key) << " shift " << c.shift);
+    EXPECT_EQ(zoom_slider_key(c.from, c.key, c.shift), c.to);
+  }
+  EXPECT_EQ(zoom_percent(0.004f), 1u);
+  EXPECT_EQ(zoom_percent(1.006f), 101u);
+}
+
+struct SliderHosts : state::KeyHosts {
+  bool zoom_slider_focused() const override { return true; }
+};
+
+TEST(KeyRoute, ZoomSliderQueuesZoomToOnlyWhenThePercentageChanges) {
+  fakes::Rig r;
+  r.shell.hosts = std::make_unique<SliderHosts>();
+  r.shell.on_key(Key::of(NamedKey::ArrowRight), std::nullopt);
+  ASSERT_TRUE(r.shell.pending_action);
+  EXPECT_EQ(*r.shell.pending_action, binding::Action::zoom_to(1.1f));
+  r.shell.on_key(Key::of(NamedKey::ArrowRight), std::nullopt);  // from the queued 110 %
+  EXPECT_EQ(*r.shell.pending_action, binding::Action::zoom_to(1.2f));
+  r.shell.pending_action.reset();
+  r.shell.set_zoom(0.5f);
+  r.shell.on_key(Key::of(NamedKey::ArrowLeft), std::nullopt);
+  EXPECT_FALSE(r.shell.pending_action);
+}
+
+}  // namespace
+}  // namespace viewer::shell::keys

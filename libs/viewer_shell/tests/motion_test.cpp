@@ -24,7 +24,7 @@ struct FakeDoc : MotionDoc {
   std::optional<Pos> anc;
   std::optional<float> goal;
   std::optional<std::size_t> hint;
-  std::optional<Target> cell_answer;
+  std::vector<std::optional<CellAt>> cells;  // by paragraph; empty: no tables
 
   FakeDoc(std::vector<std::string> p, std::vector<std::tuple<std::uint64_t, std::uint32_t, std::uint32_t>> lines)
       : paras(std::move(p)) {
@@ -63,7 +63,8 @@ struct FakeDoc : MotionDoc {
   void set_goal_x(std::optional<float> x) override { goal = x; }
   std::optional<std::size_t> caret_line_hint() const override { return hint; }
   void set_caret_line_hint(std::optional<std::size_t> line) override { hint = line; }
-  std::optional<Target> cell_line_target(Pos, MotionDir, float) const override { return cell_answer; }
+  // One paragraph per cell.
+  std::optional<CellAt> cell_of(std::uint64_t p) const override { return p < cells.size() ? cells[p] : std::nullopt; }
 };
 
 FakeDoc sample() {
@@ -162,14 +163,33 @@ TEST(Motion, CollapsingASelectionGoesToItsEnds) {
   }
 }
 
-TEST(Motion, TableCellAnswerWinsForVerticalMoves) {
-  FakeDoc d = sample();
-  d.cur = {0, 10};
-  d.cell_answer = Target{{2, 4}, 3};
-  ASSERT_TRUE(apply(d, M(MotionKind::Line, kNext), false));
-  EXPECT_EQ(d.cur, (Pos{2, 4}));
-  EXPECT_EQ(d.hint, 3u);
-  EXPECT_EQ(d.goal, 400.0f);
+TEST(Motion, VerticalMovesBetweenTableRowsKeepTheColumn) {
+  // A 3 x 2 table of one-paragraph cells, then a paragraph after the table;
+  // the first cell wraps over two lines.
+  FakeDoc d({"first cell", "b1", "a2", "b2", "a3", "b3", "after"},
+            {{0, 0, 6}, {0, 6, 10}, {1, 0, 2}, {2, 0, 2}, {3, 0, 2}, {4, 0, 2}, {5, 0, 2}, {6, 0, 5}});
+  d.cells = {CellAt{7, 0, 0}, CellAt{7, 0, 1}, CellAt{7, 1, 0}, CellAt{7, 1, 1}, CellAt{7, 2, 0}, CellAt{7, 2, 1}};
+  struct Case {
+    const char* name;
+    Pos from;
+    MotionDir dir;
+    Pos to;
+  };
+  const Case cases[] = {
+      {"down inside a wrapped cell stays in it", {0, 2}, kNext, {0, 8}},
+      {"down from the cell's last line goes to the cell below", {0, 7}, kNext, {2, 1}},
+      {"down in the second column", {1, 1}, kNext, {3, 1}},
+      {"down in the last row follows the lines", {4, 1}, kNext, {5, 1}},
+      {"up to the row above ends at the cell's end", {3, 0}, kPrev, {1, 0}},
+      {"up in the first row follows the lines", {1, 1}, kPrev, {0, 7}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeDoc t = d;
+    t.cur = c.from;
+    ASSERT_TRUE(apply(t, M(MotionKind::Line, c.dir), false));
+    EXPECT_EQ(t.cur, c.to);
+  }
 }
 
 TEST(Motion, ReadOnlyRefusesEverything) {

@@ -38,6 +38,13 @@ struct Target {
   friend bool operator==(const Target&, const Target&) = default;
 };
 
+/// A table cell: which table (any id the document keeps for it), row and column.
+struct CellAt {
+  std::uint64_t table = 0;
+  std::uint32_t row = 0, col = 0;
+  friend bool operator==(const CellAt&, const CellAt&) = default;
+};
+
 class MotionDoc {
  public:
   virtual ~MotionDoc() = default;
@@ -70,13 +77,14 @@ class MotionDoc {
   virtual std::optional<std::size_t> caret_line_hint() const = 0;
   virtual void set_caret_line_hint(std::optional<std::size_t> line) = 0;
 
-  /// The vertical move from a table cell to the same column of the next or
-  /// previous row, when the caret's paragraph lies in a cell and the
-  /// neighbouring line in that direction leaves the cell; none when the
-  /// ordinary line rule applies. The default knows no tables.
-  virtual std::optional<Target> cell_line_target(Pos /*caret*/, MotionDir /*dir*/, float /*goal_x*/) const {
-    return std::nullopt;
-  }
+  // Tables, for vertical moves between rows. The defaults know no tables.
+
+  /// The innermost table cell holding the paragraph; none outside tables.
+  virtual std::optional<CellAt> cell_of(std::uint64_t /*para*/) const { return std::nullopt; }
+  /// The paragraph after the end of the cell holding `para`.
+  virtual std::uint64_t para_after_cell(std::uint64_t para) const { return para + 1; }
+  /// The first paragraph of the cell holding `para`.
+  virtual std::uint64_t first_para_of_cell(std::uint64_t para) const { return para; }
 };
 
 /// The index of the caret line that holds the caret: the cached one when it
@@ -86,6 +94,11 @@ std::optional<std::size_t> caret_line(const MotionDoc& doc);
 
 /// The caret's x on its line (0 for a paragraph with no line).
 float caret_x(const MotionDoc& doc);
+
+/// The vertical move out of a table cell to the same column of the next or
+/// previous row, when the neighbouring line in that direction leaves the cell;
+/// none when the ordinary line rule applies.
+std::optional<Target> cell_line_target(const MotionDoc& doc, MotionDir dir, float goal_x);
 
 /// Where the motion leads from the caret; none for no move (and in the read-only view).
 std::optional<Target> target(const MotionDoc& doc, Motion m, float goal_x);

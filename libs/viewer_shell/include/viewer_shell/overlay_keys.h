@@ -78,4 +78,14 @@ enum class GridKey : std::uint8_t {
 /// A key on the table-size grid; `hover` is row * 10 + column.
 GridKey grid_key(std::optional<std::uint32_t>& hover, NamedKey key);
 
+// --- Zoom slider of the status bar -------------------------------------------------------
+
+/// The zoom percentage shown for a zoom factor: rounded, at least 1.
+std::uint32_t zoom_percent(float zoom);
+
+/// The new percentage for a key on the focused zoom slider (50 % to 300 %):
+/// ArrowLeft and ArrowRight step by 10, by 1 with Shift; Home 50, End 300.
+/// None for any other key.
+std::optional<std::uint32_t> zoom_slider_key(std::uint32_t percent, NamedKey key, bool shift);
+
 }  // namespace viewer::shell::keys

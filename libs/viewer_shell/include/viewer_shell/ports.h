@@ -168,6 +168,20 @@ class KeyHosts {
   /// The focused widget's answer to a named key (Tab, Space, Escape, zoom
   /// slider keys); false passes the key on.
   virtual bool focused_widget_key(binding::NamedKey, binding::KeyMods) { return false; }
+  /// The status bar's zoom slider has the keyboard focus.
+  virtual bool zoom_slider_focused() const { return false; }
+  /// Runs a menu command carrying `action`; false leaves it to the shell,
+  /// which queues it for the next loop turn.
+  virtual bool run_menu_action(const binding::Action& /*action*/) { return false; }
+
+  /// The wheel before the modal guard: the number fields of the paragraph and
+  /// custom page dialogs, the update panel's notes, an open combo.
+  virtual bool overlay_wheel(double /*lines*/) { return false; }
+  enum class ListWheel : std::uint8_t { NotTaken, Taken, TakenBySheet };
+  /// The wheel over a list under the pointer: the find results, the home
+  /// screen's lists, the spreadsheet grid.
+  virtual ListWheel list_wheel(double /*lines*/) { return ListWheel::NotTaken; }
+
   /// The document key handler: the keymap, typed text and the read-only view;
   /// called also with no document, so that Ctrl+O and Ctrl+Q work from home.
   virtual effect::Effect document_key(binding::Key, std::optional<std::string_view> /*text*/, binding::KeyMods) {
