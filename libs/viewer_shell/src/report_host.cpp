@@ -1,7 +1,9 @@
 // Toasts, notices, open failures and the user events of other threads.
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "kivo_base/utf8.h"
@@ -63,14 +65,49 @@ void Shell::apply_synthetic_input(pump::SyntheticInput input) {
                  },
                  [&](pump::ZoomIn) { set_zoom(current_zoom() * 1.25f); },
                  [&](pump::ZoomOut) { set_zoom(current_zoom() * 0.8f); },
-                 // The pointer scenarios need the frame's hit list, which the
-                 // window program owns; they reach it through its own handler.
-                 [&](pump::MenuPress) {},
-                 [&](pump::HomeHover) {},
-                 [&](pump::ResizeTo) {},
+                 [&](pump::MenuPress) {
+                   const auto rect = last_frame ? hosts->first_menu_rect() : std::nullopt;
+                   if (rect && hosts->menu_press((rect->x0 + rect->x1) / 2, (rect->y0 + rect->y1) / 2))
+                     request_redraw();
+                 },
+                 [&](pump::HomeHover h) {
+                   const auto [x, y] = home_hover_point(h.last);
+                   hosts->move_cursor_to(x, y);
+                 },
+                 [&](pump::ResizeTo r) {
+                   if (!platform->inner_size()) return;
+                   const char* move = std::getenv("KIVO_PERF_MOVE_TO_LARGEST_MONITOR");
+                   if (move != nullptr && std::string_view(move) == "1") {
+                     const auto screens = platform->monitors();
+                     const viewport::RectPx* best = nullptr;
+                     for (const auto& m : screens)
+                       if (best == nullptr || m.width() * m.height() >= best->width() * best->height()) best = &m;
+                     if (best != nullptr) platform->set_outer_position(best->x0, best->y0);
+                   }
+                   platform->request_inner_size(r.width, r.height);
+                 },
                  [&](pump::Update& u) { on_update(std::move(u.msg), u.cycle); },
              },
              input);
+}
+
+std::pair<float, float> Shell::home_hover_point(bool last) const {
+  auto targets = last_frame ? hosts->home_targets() : std::vector<viewport::RectPx>{};
+  if (targets.size() >= 2) {
+    std::stable_sort(targets.begin(), targets.end(),
+                     [](const viewport::RectPx& a, const viewport::RectPx& b) {
+                       return a.y0 != b.y0 ? a.y0 < b.y0 : a.x0 < b.x0;
+                     });
+    const auto& t = last ? targets.back() : targets.front();
+    return {(t.x0 + t.x1) / 2, (t.y0 + t.y1) / 2};
+  }
+  viewport::RectPx area{0, 0, 1, 1};
+  if (last_frame) {
+    area = last_frame->doc_area;
+  } else if (const auto size = platform->inner_size()) {
+    area = {0, 0, std::max(size->first, 1.0f), std::max(size->second, 1.0f)};
+  }
+  return {area.x0 + (last ? 0.6f : 0.3f) * area.width(), area.y0 + 0.3f * area.height()};
 }
 
 void Shell::on_update(update::UpdateMsg msg, std::uint32_t cycle) {

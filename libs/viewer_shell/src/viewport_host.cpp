@@ -96,12 +96,12 @@ void Shell::on_wheel(WheelDelta d) {
   }
   if (hosts->modal_open()) return;
   switch (hosts->list_wheel(lines)) {
-    case KeyHosts::ListWheel::Taken: request_redraw(); return;
-    case KeyHosts::ListWheel::TakenBySheet:
+    case Hosts::ListWheel::Taken: request_redraw(); return;
+    case Hosts::ListWheel::TakenBySheet:
       last_doc_scroll = now();
       request_redraw();
       return;
-    case KeyHosts::ListWheel::NotTaken: break;
+    case Hosts::ListWheel::NotTaken: break;
   }
   if (d.pixels) {
     scroll_x -= static_cast<float>(d.x);

@@ -88,7 +88,7 @@ TEST(GridKeys, HoverMovesWithinEightRowsAndTenColumns) {
 using fakes::Rig;
 
 /// Records which part of the route a key reached.
-struct RouteHosts : state::KeyHosts {
+struct RouteHosts : state::Hosts {
   std::vector<std::string>* seen;
   bool context = false, combo = false, modal = false, dragging = false, find = false, para = false;
   explicit RouteHosts(std::vector<std::string>* s) : seen(s) {}
@@ -235,7 +235,7 @@ TEST(ZoomSliderKeys, StepsAndBounds) {
   EXPECT_EQ(zoom_percent(1.006f), 101u);
 }
 
-struct SliderHosts : state::KeyHosts {
+struct SliderHosts : state::Hosts {
   bool zoom_slider_focused() const override { return true; }
 };
 

@@ -152,7 +152,7 @@ TEST(Messages, OpenFailureLinesAndTheirEnd) {
 // --- Effects ------------------------------------------------------------------------------
 
 /// A document key handler that types characters and saves on Ctrl+S.
-struct TypingHosts : KeyHosts {
+struct TypingHosts : Hosts {
   FakeDoc* doc;
   explicit TypingHosts(FakeDoc* d) : doc(d) {}
   Effect document_key(binding::Key k, std::optional<std::string_view> text, binding::KeyMods mods) override {
@@ -355,6 +355,89 @@ TEST(SyntheticInput, CharWheelAndZoom) {
   EXPECT_FLOAT_EQ(r.shell.zoom, 1.25f);
   r.shell.apply_synthetic_input(pump::ZoomOut{});
   EXPECT_FLOAT_EQ(r.shell.zoom, 1.0f);
+}
+
+}  // namespace
+}  // namespace viewer::shell::fakes
+
+namespace viewer::shell::fakes {
+namespace {
+
+namespace pump = perf_probe::pump;
+
+struct PointerHosts : Hosts {
+  std::vector<viewport::RectPx> targets;
+  std::optional<viewport::RectPx> menu;
+  std::vector<std::pair<float, float>> moves, presses;
+  std::optional<viewport::RectPx> first_menu_rect() const override { return menu; }
+  bool menu_press(float x, float y) override {
+    presses.emplace_back(x, y);
+    return true;
+  }
+  std::vector<viewport::RectPx> home_targets() const override { return targets; }
+  void move_cursor_to(float x, float y) override { moves.emplace_back(x, y); }
+};
+
+TEST(SyntheticInput, PointerScenarios) {
+  Rig r;
+  auto h = std::make_unique<PointerHosts>();
+  auto* hosts = h.get();
+  r.shell.hosts = std::move(h);
+  r.shell.apply_synthetic_input(pump::MenuPress{});  // no frame: nothing
+  EXPECT_TRUE(hosts->presses.empty());
+  r.shell.last_frame = LastFrame{{100, 50, 1100, 850}, {0, 0, 1100, 850}};
+  r.shell.apply_synthetic_input(pump::MenuPress{});  // no menu entry: nothing, no redraw
+  EXPECT_TRUE(hosts->presses.empty());
+  EXPECT_EQ(r.platform->redraws, 0);
+  hosts->menu = viewport::RectPx{0, 0, 40, 20};
+  r.shell.apply_synthetic_input(pump::MenuPress{});
+  EXPECT_EQ(hosts->presses, (std::vector<std::pair<float, float>>{{20, 10}}));
+
+  // One recent row only: the 30 % / 60 % point of the document area.
+  hosts->targets = {{10, 10, 20, 20}};
+  r.shell.apply_synthetic_input(pump::HomeHover{false});
+  r.shell.apply_synthetic_input(pump::HomeHover{true});
+  EXPECT_EQ(hosts->moves, (std::vector<std::pair<float, float>>{{400, 290}, {700, 290}}));
+  hosts->moves.clear();
+  hosts->targets = {{0, 100, 10, 110}, {50, 10, 60, 20}, {0, 10, 10, 20}};
+  r.shell.apply_synthetic_input(pump::HomeHover{false});
+  r.shell.apply_synthetic_input(pump::HomeHover{true});
+  EXPECT_EQ(hosts->moves, (std::vector<std::pair<float, float>>{{5, 15}, {5, 105}}));
+}
+
+TEST(Wheel, OverlaysAndListsComeBeforeTheDocument) {
+  struct WheelHosts : Hosts {
+    bool overlay = false, modal = false;
+    ListWheel list = ListWheel::NotTaken;
+    bool overlay_wheel(double) override { return overlay; }
+    bool modal_open() const override { return modal; }
+    ListWheel list_wheel(double) override { return list; }
+  };
+  struct Case {
+    const char* name;
+    bool overlay, modal;
+    Hosts::ListWheel list;
+    bool doc_scrolled, scroll_time;
+  };
+  const Case cases[] = {
+      {"document", false, false, Hosts::ListWheel::NotTaken, true, true},
+      {"dialog field or combo", true, true, Hosts::ListWheel::NotTaken, false, false},
+      {"modal", false, true, Hosts::ListWheel::Taken, false, false},
+      {"find results", false, false, Hosts::ListWheel::Taken, false, false},
+      {"sheet", false, false, Hosts::ListWheel::TakenBySheet, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig r;
+    auto h = std::make_unique<WheelHosts>();
+    h->overlay = c.overlay;
+    h->modal = c.modal;
+    h->list = c.list;
+    r.shell.hosts = std::move(h);
+    r.shell.on_wheel({/*pixels=*/true, 0, -96});
+    EXPECT_EQ(r.shell.scroll_y == 96.0f, c.doc_scrolled);
+    EXPECT_EQ(bool(r.shell.last_doc_scroll), c.scroll_time);
+  }
 }
 
 }  // namespace

@@ -50,6 +50,10 @@ class Platform {
   virtual std::expected<void, std::string> spawn_download(const update::Manifest&, std::uint32_t /*cycle*/) {
     return std::unexpected("no event proxy");
   }
+  /// Monitor rectangles in enumeration order.
+  virtual std::vector<viewport::RectPx> monitors() const { return {}; }
+  virtual void set_outer_position(float /*x*/, float /*y*/) {}
+  virtual void request_inner_size(std::uint32_t /*width*/, std::uint32_t /*height*/) {}
   /// Whether user events can reach the loop (the event proxy exists).
   virtual bool has_event_proxy() const { return false; }
   /// Unix seconds of the system clock.
@@ -138,12 +142,12 @@ class Lifecycle {
   }
 };
 
-/// Key hosts of the overlays and fields owned by other parts of the window, in
-/// the order of the key route. Each answers whether it took the key; the
-/// defaults take nothing (the overlay is closed).
-class KeyHosts {
+/// The overlays, fields and lists owned by other parts of the window, as the
+/// key route, the wheel and the probe's pointer input reach them. Each answers
+/// whether it took the input; the defaults take nothing (the overlay is closed).
+class Hosts {
  public:
-  virtual ~KeyHosts() = default;
+  virtual ~Hosts() = default;
   virtual bool context_menu_open() const { return false; }
   /// A key on the open context menu (every key is consumed by the route).
   virtual void context_menu_key(binding::Key, binding::KeyMods) {}
@@ -181,6 +185,18 @@ class KeyHosts {
   /// The wheel over a list under the pointer: the find results, the home
   /// screen's lists, the spreadsheet grid.
   virtual ListWheel list_wheel(double /*lines*/) { return ListWheel::NotTaken; }
+
+  // Pointer input of the performance probe, over the last frame's hit list.
+
+  /// The rectangle of the first top-level menu entry in the last frame.
+  virtual std::optional<viewport::RectPx> first_menu_rect() const { return std::nullopt; }
+  /// A primary press on the menu bar at (x, y); whether it was consumed.
+  virtual bool menu_press(float /*x*/, float /*y*/) { return false; }
+  /// The home screen's navigation entries, template cards and recent rows in
+  /// the last frame.
+  virtual std::vector<viewport::RectPx> home_targets() const { return {}; }
+  /// Moves the pointer as a real pointer move would (hover, cursor shape).
+  virtual void move_cursor_to(float /*x*/, float /*y*/) {}
 
   /// The document key handler: the keymap, typed text and the read-only view;
   /// called also with no document, so that Ctrl+O and Ctrl+Q work from home.

@@ -121,7 +121,7 @@ class Shell {
   // --- Ports (set by the window program; defaults do nothing) -------------------------------
   std::unique_ptr<Platform> platform = std::make_unique<Platform>();
   std::unique_ptr<Logs> logs = std::make_unique<Logs>();
-  std::unique_ptr<KeyHosts> hosts = std::make_unique<KeyHosts>();
+  std::unique_ptr<Hosts> hosts = std::make_unique<Hosts>();
   std::unique_ptr<Lifecycle> lifecycle = std::make_unique<Lifecycle>();
   std::unique_ptr<RecoveryStore> recovery;  // none: no state folder
   std::function<Clock::time_point()> clock = [] { return Clock::now(); };
@@ -187,6 +187,7 @@ class Shell {
   viewport::RectPx doc_area_or_window() const;
   void save_document();
   void on_update(update::UpdateMsg msg, std::uint32_t cycle);
+  std::pair<float, float> home_hover_point(bool last) const;
 };
 
 }  // namespace viewer::shell::state
