@@ -5,7 +5,6 @@
 #include <chrono>
 #include <filesystem>
 #include <string_view>
-#include <system_error>
 
 #include "viewer_i18n/format.h"
 #include "viewer_i18n/strings.h"
@@ -127,11 +126,9 @@ void Shell::save_document() {
   logs->event("save", {{"file", path ? path->string() : std::string()}, {"ms", std::to_string(ms)}, {"result", result}});
   switch (r.outcome) {
     case SaveOutcome::Saved:
-      if (recovery_path) {
-        std::error_code ec;
-        std::filesystem::remove(*recovery_path, ec);
-        recovery_path.reset();
-      }
+      // The saved file holds the edits now: its recovery copy goes.
+      if (recovery_path && recovery) recovery->discard(*recovery_path);
+      recovery_path.reset();
       report_success(texts().save.saved);
       break;
     case SaveOutcome::NoChange: report_success(texts().save.no_change); break;
@@ -189,9 +186,10 @@ void Shell::apply_effect(Effect e) {
       };
       auto installer = std::exchange(pending_install, std::nullopt);
       if (!installer) return fail("internal", "no install path pending");
-      if (!std::holds_alternative<update::state::Installing>(update))
-        return fail("internal", "state left Installing before run");
-      logs->update_line(fmt::format("install start artifact={}", *installer));
+      const auto* installing = std::get_if<update::state::Installing>(&update);
+      if (installing == nullptr) return fail("internal", "state left Installing before run");
+      logs->update_line(
+          fmt::format("install start version={} artifact={}", update::to_text(installing->version), *installer));
       write_recovery();
       // Starting an elevated installer is a service this platform does not offer.
       return fail("spawn", "elevated installer start is not available on this system");

@@ -108,6 +108,7 @@ struct FakeRecovery : RecoveryStore {
     j->add("recovery " + std::string(name) + " " + std::string(bytes));
     return std::filesystem::path("/state/recovery") / (std::string(name) + ".docx");
   }
+  void discard(const std::filesystem::path& p) override { j->add("discard " + p.string()); }
 };
 
 /// A headless shell with every fake plugged in.

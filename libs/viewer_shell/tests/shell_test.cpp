@@ -257,6 +257,35 @@ TEST(Effects, RejectedAndInstallUpdateWithoutInstaller) {
   ASSERT_TRUE(r.shell.messages.error_toast);
   EXPECT_NE(r.shell.messages.error_toast->text.find("internal"), std::string::npos);
   for (const auto& l : r.j.lines) EXPECT_NE(l.rfind("update.log", 0), 0u) << l;
+
+  // With an installer waiting: the start is logged and a recovery copy written
+  // before the start fails on this system; the failure is logged and shown.
+  r.j.lines.clear();
+  r.open_doc().dirty = true;
+  r.shell.pending_install = "/tmp/setup.exe";
+  r.shell.update = update::state::Installing{{0, 2, 0}};
+  r.shell.apply_effect(Effect::of(EffectKind::InstallUpdate));
+  ASSERT_GE(r.j.lines.size(), 3u);
+  EXPECT_EQ(r.j.lines[0], "update.log install start version=0.2.0 artifact=/tmp/setup.exe");
+  EXPECT_EQ(r.j.lines[1].rfind("recovery Untitled", 0), 0u);
+  EXPECT_TRUE(r.j.has("event update_install_failed step=spawn"));
+  EXPECT_TRUE(std::holds_alternative<update::state::Failed>(r.shell.update));
+  EXPECT_FALSE(r.shell.pending_install);
+}
+
+TEST(Effects, SavingDropsTheRecoveryCopy) {
+  Rig r;
+  auto& doc = r.open_doc();
+  doc.file = "/tmp/a.docx";
+  doc.dirty = true;
+  ASSERT_TRUE(r.shell.write_recovery());
+  r.shell.apply_effect(Effect::of(EffectKind::Save));
+  EXPECT_TRUE(r.j.has("discard /state/recovery/a.docx.docx"));
+  EXPECT_FALSE(r.shell.recovery_path);
+  bool logged = false;
+  for (const auto& l : r.j.lines)
+    logged = logged || (l.rfind("event save file=/tmp/a.docx ms=", 0) == 0 && l.ends_with(" result=Saved"));
+  EXPECT_TRUE(logged);
 }
 
 // --- Update results -----------------------------------------------------------------------

@@ -123,6 +123,8 @@ class RecoveryStore {
   virtual std::expected<std::filesystem::path, std::string> write(std::string_view display_name,
                                                                    std::string_view bytes,
                                                                    const std::optional<std::filesystem::path>& existing) = 0;
+  /// Deletes a copy that is no longer needed, ignoring failures.
+  virtual void discard(const std::filesystem::path& /*path*/) {}
 };
 
 /// Opens, creates and asks for paths: the document lifecycle (the open path,

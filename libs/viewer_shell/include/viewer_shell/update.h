@@ -45,7 +45,7 @@ struct Downloading { Manifest manifest; friend bool operator==(const Downloading
 struct Ready { Manifest manifest; std::string installer; friend bool operator==(const Ready&, const Ready&) = default; };
 struct Snoozed { Version offered; friend bool operator==(const Snoozed&, const Snoozed&) = default; };
 struct Failed { Rejection why; friend bool operator==(const Failed&, const Failed&) = default; };
-struct Installing { friend bool operator==(const Installing&, const Installing&) = default; };
+struct Installing { Version version; friend bool operator==(const Installing&, const Installing&) = default; };
 }  // namespace state
 using UpdateState = std::variant<state::Idle, state::Checking, state::Downloading, state::Ready, state::Snoozed,
                                  state::Failed, state::Installing>;
