@@ -1,4 +1,14 @@
 // The route of a key press, from the topmost overlay down to the document.
+#include <cxxabi.h>
+#include <execinfo.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kivo_base/debug_text.h"
 #include "viewer_shell/shell.h"
 
 namespace viewer::shell::state {
@@ -12,6 +22,42 @@ bool is_named(Key k) { return k.kind == Key::Kind::Named; }
 bool is_menu_key(NamedKey k) {
   return k == NamedKey::Enter || k == NamedKey::ArrowUp || k == NamedKey::ArrowDown || k == NamedKey::ArrowLeft ||
          k == NamedKey::ArrowRight || k == NamedKey::Escape;
+}
+
+constexpr std::size_t kImeTraceFrames = 7;
+
+/// The demangled function of one backtrace_symbols line ("bin(_ZN...+0x1f) [0x..]").
+std::string frame_name(std::string_view line) {
+  const auto open = line.find('(');
+  const auto plus = line.find('+', open == std::string_view::npos ? 0 : open);
+  if (open == std::string_view::npos || plus == std::string_view::npos || plus <= open + 1) return std::string(line);
+  const std::string mangled(line.substr(open + 1, plus - open - 1));
+  int status = 0;
+  std::unique_ptr<char, decltype(&std::free)> plain(abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status),
+                                                    &std::free);
+  return status == 0 && plain ? std::string(plain.get()) : mangled;
+}
+
+/// With KIVO_IME_DBG set, the line naming where a composition was committed
+/// from: the first frames of this program's own code.
+std::optional<std::string> ime_commit_trace() {
+  if (std::getenv("KIVO_IME_DBG") == nullptr) return std::nullopt;
+  void* frames[64];
+  const int n = ::backtrace(frames, 64);
+  std::unique_ptr<char*, decltype(&std::free)> symbols(::backtrace_symbols(frames, n), &std::free);
+  std::vector<std::string> ours;
+  for (int i = 0; symbols && i < n && ours.size() < kImeTraceFrames; ++i) {
+    std::string name = frame_name(symbols.get()[i]);
+    if (name.ends_with('\r')) name.pop_back();
+    if (name.find("viewer::") != std::string::npos) ours.push_back(std::move(name));
+  }
+  std::string out = "IME-COMMIT-COMPOSING from: [";
+  for (std::size_t i = 0; i < ours.size(); ++i) {
+    if (i > 0) out += ", ";
+    kivo::append_debug_quoted(out, ours[i]);
+  }
+  out += "]";
+  return out;
 }
 
 }  // namespace
@@ -115,6 +161,7 @@ void Shell::route_key(Key key, std::optional<std::string_view> text) {
 
 void Shell::commit_composing() {
   if (!ime_preedit) return;
+  if (const auto trace = ime_commit_trace()) std::fprintf(stderr, "%s\n", trace->c_str());
   std::string text = std::move(*ime_preedit);
   ime_preedit.reset();
   // Without a document (or with a workbook) the composition is dropped; the

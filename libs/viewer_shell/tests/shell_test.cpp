@@ -471,3 +471,33 @@ TEST(Wheel, OverlaysAndListsComeBeforeTheDocument) {
 
 }  // namespace
 }  // namespace viewer::shell::fakes
+
+namespace viewer::shell::fakes {
+namespace {
+
+TEST(Ime, CommitTypesThePreeditAndTracesOnRequest) {
+  Rig r;
+  auto& doc = r.open_doc();
+  setenv("KIVO_IME_DBG", "1", 1);
+  ::testing::internal::CaptureStderr();
+  r.shell.commit_composing();  // no pre-edit: nothing, not even a trace
+  r.shell.ime_preedit = "việt";
+  r.shell.commit_composing();
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  unsetenv("KIVO_IME_DBG");
+  EXPECT_EQ(err.rfind("IME-COMMIT-COMPOSING from: [", 0), 0u) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1);
+  EXPECT_EQ(doc.text, "việt");
+  EXPECT_FALSE(r.shell.ime_preedit);
+  ASSERT_TRUE(r.shell.pending_relayout);
+  EXPECT_EQ(r.shell.pending_relayout->first, 1.5);
+
+  // Without a document the composition is dropped.
+  r.shell.doc.reset();
+  r.shell.ime_preedit = "a";
+  r.shell.commit_composing();
+  EXPECT_FALSE(r.shell.ime_preedit);
+}
+
+}  // namespace
+}  // namespace viewer::shell::fakes
