@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kivo_base/utf8.h"
 #include "kivo_ui/slider.h"
 
 namespace viewer::shell::keys {
@@ -134,6 +135,101 @@ GridKey grid_key(std::optional<std::uint32_t>& hover, NamedKey key) {
     }
     default: return GridKey::NotTaken;
   }
+}
+
+using kivo_ui::combo::ComboKind;
+using kivo_ui::combo::ComboKindTag;
+using kivo_ui::frame::ids::PrefComboKind;
+
+bool is_font_combo(const ComboKind& kind) {
+  if (kind.tag == ComboKindTag::Font) return true;
+  if (kind.tag != ComboKindTag::Pref) return false;
+  const auto p = kind.pref.kind;
+  return p == PrefComboKind::Font || p == PrefComboKind::HeadingFont || p == PrefComboKind::HeadingFontLevel;
+}
+
+bool is_color_combo(const ComboKind& kind) {
+  return kind.tag == ComboKindTag::TextColor || kind.tag == ComboKindTag::Highlight;
+}
+
+namespace {
+
+/// The one printable character of a key's text: a code point of at least 32
+/// outside 127 to 159.
+std::optional<char32_t> one_printable(binding::Key key) {
+  if (key.kind != binding::Key::Kind::Character || key.text.empty()) return std::nullopt;
+  const auto d = kivo::utf8::decode(key.text, 0);
+  if (!d.valid || d.length != key.text.size()) return std::nullopt;
+  if (d.cp < 32 || (d.cp >= 127 && d.cp <= 159)) return std::nullopt;
+  return d.cp;
+}
+
+void hover_to(kivo_ui::combo::ComboState& combo, std::size_t target, const ComboList& list) {
+  const auto from = static_cast<std::int64_t>(combo.hovered.value_or(0));
+  combo = combo.move_hover(static_cast<std::int32_t>(static_cast<std::int64_t>(target) - from), list.visible_rows,
+                           list.count);
+}
+
+}  // namespace
+
+ComboKeyResult combo_list_key(kivo_ui::combo::ComboState& combo, kivo_ui::combo::TypeAhead& type_ahead,
+                              binding::Key key, const ComboList& list) {
+  if (!combo.kind) return {};
+  const ComboKind kind = *combo.kind;
+  const bool size = kind.tag == ComboKindTag::Size;
+  const bool font = is_font_combo(kind);
+  const bool color = is_color_combo(kind);
+  const bool named = key.kind == binding::Key::Kind::Named;
+  if (size && !(named && (key.named == NamedKey::Enter || key.named == NamedKey::ArrowDown ||
+                          key.named == NamedKey::ArrowUp || key.named == NamedKey::PageDown ||
+                          key.named == NamedKey::PageUp || key.named == NamedKey::Escape)))
+    return {ComboKey::ToSizeField, {}};
+  std::size_t page = std::max<std::size_t>(list.visible_rows, 1);
+  if (font || size) page = std::max<std::size_t>(page - 1, 1);
+  if (named) {
+    switch (key.named) {
+      case NamedKey::Enter:
+        if (size) return {ComboKey::CommitSize, {}};
+        if (color && !type_ahead.typed.empty()) {
+          if (auto hex = type_ahead.custom_hex()) return {ComboKey::CustomColor, std::move(hex)};
+          return {ComboKey::Taken, {}};
+        }
+        if (combo.hovered) return {ComboKey::Choose, {}};
+        combo = {};
+        return {ComboKey::Close, {}};
+      case NamedKey::ArrowDown:
+      case NamedKey::ArrowUp:
+      case NamedKey::PageDown:
+      case NamedKey::PageUp: {
+        const auto step = static_cast<std::int32_t>(
+            key.named == NamedKey::ArrowDown || key.named == NamedKey::ArrowUp ? 1 : page);
+        const bool down = key.named == NamedKey::ArrowDown || key.named == NamedKey::PageDown;
+        combo = combo.move_hover(down ? step : -step, list.visible_rows, list.count);
+        return {ComboKey::Taken, {}};
+      }
+      case NamedKey::Backspace:
+        type_ahead = type_ahead.backspace();
+        if (font) return {ComboKey::Refilter, {}};
+        if (!color && list.target)
+          if (const auto t = list.target(type_ahead)) hover_to(combo, *t, list);
+        return {ComboKey::Taken, {}};
+      case NamedKey::Escape:
+        combo = {};
+        type_ahead = {};
+        return {ComboKey::Close, {}};
+      default: return {};
+    }
+  }
+  const auto ch = one_printable(key);
+  if (!ch) return {};
+  if (font) {
+    type_ahead = type_ahead.appended(*ch, list.now_ms);
+    return {ComboKey::Refilter, {}};
+  }
+  type_ahead = type_ahead.push(*ch, list.now_ms);
+  if (!color && list.target)
+    if (const auto t = list.target(type_ahead)) hover_to(combo, *t, list);
+  return {ComboKey::Taken, {}};
 }
 
 std::uint32_t zoom_percent(float zoom) {

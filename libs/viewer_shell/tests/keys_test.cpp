@@ -255,3 +255,82 @@ TEST(KeyRoute, ZoomSliderQueuesZoomToOnlyWhenThePercentageChanges) {
 
 }  // namespace
 }  // namespace viewer::shell::keys
+
+namespace viewer::shell::keys {
+namespace {
+
+using kivo_ui::combo::ComboKind;
+using kivo_ui::combo::ComboKindTag;
+using kivo_ui::combo::ComboState;
+using kivo_ui::combo::TypeAhead;
+
+ComboState open_combo(ComboKindTag tag) {
+  ComboState s;
+  s.kind = ComboKind::of(tag);
+  return s;
+}
+
+TEST(ComboKeys, FontListsFilterAsTheUserTypes) {
+  ComboState combo = open_combo(ComboKindTag::Font);
+  TypeAhead ta;
+  ComboList list{20, 8, 1000, {}};
+  EXPECT_EQ(combo_list_key(combo, ta, Key::character("a"), list).what, ComboKey::Refilter);
+  list.now_ms = 5000;  // long after: a font list keeps appending
+  EXPECT_EQ(combo_list_key(combo, ta, Key::character("R"), list).what, ComboKey::Refilter);
+  EXPECT_EQ(ta.query, "ar");
+  EXPECT_EQ(combo_list_key(combo, ta, Key::of(NamedKey::Backspace), list).what, ComboKey::Refilter);
+  EXPECT_EQ(ta.query, "a");
+  EXPECT_EQ(combo_list_key(combo, ta, Key::of(NamedKey::Tab), list).what, ComboKey::NotTaken);
+  EXPECT_EQ(combo_list_key(combo, ta, Key::of(NamedKey::Escape), list).what, ComboKey::Close);
+  EXPECT_FALSE(combo.kind);
+  EXPECT_TRUE(ta.query.empty());
+}
+
+TEST(ComboKeys, ColourListsTakeAHexCode) {
+  struct Case {
+    const char* typed;
+    ComboKey want;
+  };
+  const Case cases[] = {{"ff8800", ComboKey::CustomColor}, {"ff880", ComboKey::Taken}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ComboState combo = open_combo(ComboKindTag::Highlight);
+    combo.hovered = 2;
+    TypeAhead ta;
+    const ComboList list{10, 8, 0, [](const TypeAhead&) { return std::optional<std::size_t>(5); }};
+    for (const char* p = c.typed; *p; ++p) {
+      const char ch[2] = {*p, 0};
+      EXPECT_EQ(combo_list_key(combo, ta, Key::character(ch), list).what, ComboKey::Taken);
+    }
+    EXPECT_EQ(combo.hovered, 2u);  // colour lists do not move their hover
+    const auto r = combo_list_key(combo, ta, Key::of(NamedKey::Enter), list);
+    EXPECT_EQ(r.what, c.want);
+    if (c.want == ComboKey::CustomColor) EXPECT_EQ(r.hex, "FF8800");
+  }
+}
+
+TEST(ComboKeys, OtherListsMoveTheirHoverAndSizeKeepsItsField) {
+  ComboState combo = open_combo(ComboKindTag::ParaStyle);
+  TypeAhead ta;
+  const ComboList list{12, 5, 0, [](const TypeAhead& t) {
+                         return t.query == "h" ? std::optional<std::size_t>(4) : std::nullopt;
+                       }};
+  EXPECT_EQ(combo_list_key(combo, ta, Key::character("h"), list).what, ComboKey::Taken);
+  EXPECT_EQ(combo.hovered, 4u);
+  combo_list_key(combo, ta, Key::of(NamedKey::PageDown), list);
+  EXPECT_EQ(combo.hovered, 9u);  // a full page: not a font list
+  combo_list_key(combo, ta, Key::of(NamedKey::ArrowUp), list);
+  EXPECT_EQ(combo.hovered, 8u);
+  EXPECT_EQ(combo_list_key(combo, ta, Key::of(NamedKey::Enter), list).what, ComboKey::Choose);
+
+  ComboState size = open_combo(ComboKindTag::Size);
+  EXPECT_EQ(combo_list_key(size, ta, Key::character("b"), list).what, ComboKey::ToSizeField);
+  EXPECT_EQ(combo_list_key(size, ta, Key::of(NamedKey::Backspace), list).what, ComboKey::ToSizeField);
+  EXPECT_EQ(combo_list_key(size, ta, Key::of(NamedKey::Enter), list).what, ComboKey::CommitSize);
+  size.hovered = 0;
+  combo_list_key(size, ta, Key::of(NamedKey::PageDown), list);
+  EXPECT_EQ(size.hovered, 4u);  // the size list pages by one row less
+}
+
+}  // namespace
+}  // namespace viewer::shell::keys

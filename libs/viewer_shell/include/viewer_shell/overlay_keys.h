@@ -4,10 +4,13 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <string>
 #include <cstdint>
 #include <optional>
 #include <span>
 
+#include "kivo_ui/combo.h"
 #include "viewer_binding/keymap.h"
 
 namespace viewer::shell::keys {
@@ -77,6 +80,42 @@ enum class GridKey : std::uint8_t {
 
 /// A key on the table-size grid; `hover` is row * 10 + column.
 GridKey grid_key(std::optional<std::uint32_t>& hover, NamedKey key);
+
+// --- Combo lists -------------------------------------------------------------------------
+
+/// The font combos: the toolbar's font list and the preference font lists.
+bool is_font_combo(const kivo_ui::combo::ComboKind& kind);
+/// The colour combos: text colour and highlight.
+bool is_color_combo(const kivo_ui::combo::ComboKind& kind);
+
+enum class ComboKey : std::uint8_t {
+  NotTaken,      // the route goes on
+  Taken,         // the list, hover or buffer changed (or deliberately did not)
+  Close,         // the list closed; the buffer is cleared (close the size field too)
+  Choose,        // choose the hovered row
+  CustomColor,   // apply `hex` as a custom colour of the open colour combo
+  CommitSize,    // commit the font-size field
+  Refilter,      // re-filter the font list with the buffer
+  ToSizeField,   // the key belongs to the font-size field
+};
+
+struct ComboKeyResult {
+  ComboKey what = ComboKey::NotTaken;
+  std::optional<std::string> hex;  // CustomColor
+};
+
+/// What the open list needs to answer a key.
+struct ComboList {
+  std::size_t count = 0;         // rows
+  std::size_t visible_rows = 1;  // rows shown at once
+  std::uint64_t now_ms = 0;      // for the type-ahead buffer
+  /// The row the buffer selects, for lists that move their hover to it.
+  std::function<std::optional<std::size_t>(const kivo_ui::combo::TypeAhead&)> target;
+};
+
+/// A key on the open combo list (not the table-size grid, see grid_key).
+ComboKeyResult combo_list_key(kivo_ui::combo::ComboState& combo, kivo_ui::combo::TypeAhead& type_ahead,
+                              binding::Key key, const ComboList& list);
 
 // --- Zoom slider of the status bar -------------------------------------------------------
 
