@@ -90,7 +90,7 @@ void Shell::route_key(Key key, std::optional<std::string_view> text) {
     return;
   }
   // 5. Open combo list.
-  if (hosts->combo_key(key, mods)) {
+  if (combo_key(key, text)) {
     request_redraw();
     return;
   }
@@ -157,6 +157,43 @@ void Shell::route_key(Key key, std::optional<std::string_view> text) {
   // 15. The document (also with no document open).
   apply_effect(hosts->document_key(key, text, mods));
   request_redraw();
+}
+
+bool Shell::combo_key(Key key, std::optional<std::string_view> text) {
+  if (!combo.kind) return false;
+  if (combo.kind->tag == kivo_ui::combo::ComboKindTag::TableSize) {
+    if (!is_named(key)) return false;
+    switch (keys::grid_key(combo.hovered, key.named)) {
+      case keys::GridKey::NotTaken: return false;
+      case keys::GridKey::Moved:
+      case keys::GridKey::Nothing: return true;
+      case keys::GridKey::Close: combo = {}; return true;
+      case keys::GridKey::Insert: {
+        const std::size_t cell = *combo.hovered;
+        combo = {};
+        hosts->insert_table(static_cast<std::uint32_t>(cell / keys::kGridCols) + 1,
+                            static_cast<std::uint32_t>(cell % keys::kGridCols) + 1);
+        return true;
+      }
+    }
+    return false;
+  }
+  const auto now_ms = static_cast<std::uint64_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(now() - clock_start).count());
+  const keys::ComboList list{hosts->combo_len(), hosts->combo_visible_rows(), now_ms,
+                             [this](const kivo_ui::combo::TypeAhead& t) { return hosts->type_ahead_target(t); }};
+  auto result = keys::combo_list_key(combo, type_ahead, key, list);
+  switch (result.what) {
+    case keys::ComboKey::NotTaken: return false;
+    case keys::ComboKey::Taken: return true;
+    case keys::ComboKey::Close: hosts->close_size_field(); return true;
+    case keys::ComboKey::Choose: hosts->choose_combo_item(); return true;
+    case keys::ComboKey::CustomColor: hosts->apply_custom_color(*result.hex); return true;
+    case keys::ComboKey::CommitSize: hosts->commit_size_field(); return true;
+    case keys::ComboKey::Refilter: hosts->refilter(); return true;
+    case keys::ComboKey::ToSizeField: return hosts->size_field_key(key, text, modifiers);
+  }
+  return false;
 }
 
 void Shell::commit_composing() {

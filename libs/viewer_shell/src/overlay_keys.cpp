@@ -110,7 +110,7 @@ std::optional<std::size_t> context_step(std::span<const bool> selectable, std::o
   return focus;
 }
 
-GridKey grid_key(std::optional<std::uint32_t>& hover, NamedKey key) {
+GridKey grid_key(std::optional<std::size_t>& hover, NamedKey key) {
   switch (key) {
     case NamedKey::Enter: return hover ? GridKey::Insert : GridKey::Nothing;
     case NamedKey::Escape: return GridKey::Close;
@@ -130,7 +130,7 @@ GridKey grid_key(std::optional<std::uint32_t>& hover, NamedKey key) {
       if (key == NamedKey::ArrowLeft) --col;
       row = std::clamp<std::int64_t>(row, 0, kGridRows - 1);
       col = std::clamp<std::int64_t>(col, 0, kGridCols - 1);
-      hover = static_cast<std::uint32_t>(row * kGridCols + col);
+      hover = static_cast<std::size_t>(row * kGridCols + col);
       return GridKey::Moved;
     }
     default: return GridKey::NotTaken;

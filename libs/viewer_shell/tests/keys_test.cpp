@@ -70,7 +70,7 @@ TEST(ContextMenuKeys, StepOverSeparatorsAndDisabledItems) {
 }
 
 TEST(GridKeys, HoverMovesWithinEightRowsAndTenColumns) {
-  std::optional<std::uint32_t> hover;
+  std::optional<std::size_t> hover;
   EXPECT_EQ(grid_key(hover, NamedKey::Enter), GridKey::Nothing);
   EXPECT_EQ(grid_key(hover, NamedKey::ArrowRight), GridKey::Moved);
   EXPECT_EQ(hover, 0u);
@@ -90,15 +90,13 @@ using fakes::Rig;
 /// Records which part of the route a key reached.
 struct RouteHosts : state::Hosts {
   std::vector<std::string>* seen;
-  bool context = false, combo = false, modal = false, dragging = false, find = false, para = false;
+  bool context = false, modal = false, dragging = false, find = false, para = false;
   explicit RouteHosts(std::vector<std::string>* s) : seen(s) {}
   bool context_menu_open() const override { return context; }
   void context_menu_key(Key, KeyMods) override { seen->push_back("context"); }
-  bool combo_key(Key k, KeyMods) override {
-    // A combo takes one-character keys (with any modifiers), not Tab.
-    if (!combo || k.kind != Key::Kind::Character) return false;
-    seen->push_back("combo");
-    return true;
+  void refilter() override { seen->push_back("combo"); }
+  void insert_table(std::uint32_t rows, std::uint32_t cols) override {
+    seen->push_back("table " + std::to_string(rows) + "x" + std::to_string(cols));
   }
   bool para_dialog_open() const override { return para; }
   void para_dialog_key(Key, KeyMods) override { seen->push_back("para"); }
@@ -177,10 +175,23 @@ TEST(KeyRoute, OrderOfTheParts) {
        Key::of(NamedKey::ArrowDown), {}, 1},
       {"context menu takes every key", [](RouteRig& r) { r.hosts->context = true; }, a, {"context"}, 1},
       {"combo takes a letter even with ctrl", [](RouteRig& r) {
-         r.hosts->combo = true;
+         r.shell.combo.kind = kivo_ui::combo::ComboKind::of(kivo_ui::combo::ComboKindTag::Font);
          r.shell.modifiers.ctrl = true;
        }, a, {"combo"}, 1},
-      {"combo passes Tab on to the document", [](RouteRig& r) { r.hosts->combo = true; }, tab, {"doc InsertFixed(\"\\t\")"}, 1},
+      {"combo passes Tab on to the document", [](RouteRig& r) {
+         r.shell.combo.kind = kivo_ui::combo::ComboKind::of(kivo_ui::combo::ComboKindTag::Font);
+       }, tab, {"doc InsertFixed(\"\\t\")"}, 1},
+      {"size combo: ctrl+b passes its field on to the document", [](RouteRig& r) {
+         r.shell.combo.kind = kivo_ui::combo::ComboKind::of(kivo_ui::combo::ComboKindTag::Size);
+         r.shell.modifiers.ctrl = true;
+       }, Key::character("b"), {"doc ToggleMark(Bold)"}, 1},
+      {"table grid: enter with no hover is taken", [](RouteRig& r) {
+         r.shell.combo.kind = kivo_ui::combo::ComboKind::of(kivo_ui::combo::ComboKindTag::TableSize);
+       }, Key::of(NamedKey::Enter), {}, 1},
+      {"table grid: enter inserts the hovered size", [](RouteRig& r) {
+         r.shell.combo.kind = kivo_ui::combo::ComboKind::of(kivo_ui::combo::ComboKindTag::TableSize);
+         r.shell.combo.hovered = 23;
+       }, Key::of(NamedKey::Enter), {"table 3x4"}, 1},
       {"paragraph dialog takes every key", [](RouteRig& r) { r.hosts->para = true; }, a, {"para"}, 1},
       {"a modal drops untaken keys without a redraw", [](RouteRig& r) { r.hosts->modal = true; }, a, {}, 0},
       {"escape cancels a ruler drag only", [](RouteRig& r) { r.hosts->dragging = true; }, esc, {"ruler cancel"}, 1},

@@ -79,7 +79,7 @@ enum class GridKey : std::uint8_t {
 };
 
 /// A key on the table-size grid; `hover` is row * 10 + column.
-GridKey grid_key(std::optional<std::uint32_t>& hover, NamedKey key);
+GridKey grid_key(std::optional<std::size_t>& hover, NamedKey key);
 
 // --- Combo lists -------------------------------------------------------------------------
 

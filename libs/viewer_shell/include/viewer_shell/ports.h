@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "kivo_ui/combo.h"
 #include "viewer_binding/keymap.h"
 #include "viewer_shell/effect.h"
 #include "viewer_shell/update.h"
@@ -155,7 +156,24 @@ class Hosts {
   virtual void context_menu_key(binding::Key, binding::KeyMods) {}
   virtual bool color_picker_open() const { return false; }
   virtual void color_picker_key(binding::Key, binding::KeyMods) {}
-  virtual bool combo_key(binding::Key, binding::KeyMods) { return false; }
+  // The open combo list (its state is the shell's `combo` and `type_ahead`).
+
+  /// Row count and visible rows of the open list, and the row the type-ahead
+  /// buffer selects.
+  virtual std::size_t combo_len() const { return 0; }
+  virtual std::size_t combo_visible_rows() const { return 1; }
+  virtual std::optional<std::size_t> type_ahead_target(const kivo_ui::combo::TypeAhead&) const { return std::nullopt; }
+  virtual void choose_combo_item() {}
+  virtual void apply_custom_color(std::string_view /*hex*/) {}
+  virtual void commit_size_field() {}
+  virtual void close_size_field() {}
+  virtual void refilter() {}
+  /// A key for the font-size field of the size combo; false passes it on.
+  virtual bool size_field_key(binding::Key, std::optional<std::string_view> /*text*/, binding::KeyMods) {
+    return false;
+  }
+  /// Inserts a table of this size (the table-size grid's Enter).
+  virtual void insert_table(std::uint32_t /*rows*/, std::uint32_t /*cols*/) {}
   virtual bool recent_menu_open() const { return false; }
   virtual void close_recent_menu() {}
   virtual bool para_dialog_open() const { return false; }

@@ -157,6 +157,8 @@ class Shell {
 
   // --- Overlays owned here ------------------------------------------------------------------
   keys::MenuNav menu;
+  kivo_ui::combo::ComboState combo;  // the open toolbar or preference combo
+  kivo_ui::combo::TypeAhead type_ahead;
   bool find_focus_requested = false;
 
   // --- Messages -------------------------------------------------------------------------------
@@ -183,6 +185,7 @@ class Shell {
  private:
   Shell() = default;
   void route_key(binding::Key key, std::optional<std::string_view> text);
+  bool combo_key(binding::Key key, std::optional<std::string_view> text);
   float window_scale() const;
   viewport::RectPx doc_area_or_window() const;
   void save_document();
