@@ -5,6 +5,7 @@
 
 #include "fakes.h"
 #include "viewer_binding/keymap.h"
+#include "viewer_shell/field_keys.h"
 #include "viewer_shell/overlay_keys.h"
 
 namespace viewer::shell::keys {
@@ -341,6 +342,70 @@ TEST(ComboKeys, OtherListsMoveTheirHoverAndSizeKeepsItsField) {
   size.hovered = 0;
   combo_list_key(size, ta, Key::of(NamedKey::PageDown), list);
   EXPECT_EQ(size.hovered, 4u);  // the size list pages by one row less
+}
+
+}  // namespace
+}  // namespace viewer::shell::keys
+
+
+namespace viewer::shell::keys {
+namespace {
+
+using kivo_textline::TextLine;
+
+constexpr KeyMods kNone{};
+constexpr KeyMods kCtrl{false, true, false, false};
+constexpr KeyMods kSuper{true, false, false, false};
+constexpr KeyMods kShift{false, false, false, true};
+constexpr KeyMods kAlt{false, false, true, false};
+
+TEST(FieldKeys, ColourPickerHexField) {
+  TextLine line("FF");
+  EXPECT_EQ(picker_hex_key(line, Key::character("c"), kCtrl), FieldKey::Edited);  // Ctrl is not looked at
+  EXPECT_EQ(line.text, "FFc");
+  EXPECT_EQ(picker_hex_key(line, Key::character("c"), kSuper), FieldKey::CommandEdit);
+  EXPECT_EQ(picker_hex_key(line, Key::of(NamedKey::Backspace), kAlt), FieldKey::Edited);  // never a word
+  EXPECT_EQ(line.text, "FF");
+  EXPECT_EQ(picker_hex_key(line, Key::of(NamedKey::Enter), kNone), FieldKey::Commit);
+  EXPECT_EQ(picker_hex_key(line, Key::of(NamedKey::Escape), kNone), FieldKey::Cancel);
+  EXPECT_EQ(picker_hex_key(line, Key::of(NamedKey::Tab), kNone), FieldKey::Taken);
+}
+
+TEST(FieldKeys, DialogFieldsAndButtons) {
+  TextLine line("1,5");
+  struct Case {
+    bool button;
+    Key key;
+    KeyMods mods;
+    FieldKey want;
+  };
+  const Case cases[] = {
+      {false, Key::of(NamedKey::Enter), kNone, FieldKey::Commit},
+      {true, Key::of(NamedKey::Enter), kNone, FieldKey::Commit},
+      {false, Key::of(NamedKey::Tab), kShift, FieldKey::FocusPrev},
+      {true, Key::of(NamedKey::Space), kNone, FieldKey::Activate},
+      {true, Key::character("7"), kNone, FieldKey::Taken},
+      {false, Key::character("7"), kCtrl, FieldKey::Edited},
+      {false, Key::character("v"), kSuper, FieldKey::CommandEdit},
+      {false, Key::of(NamedKey::Escape), kNone, FieldKey::Cancel},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.button << " " << int(c.key.named) << " " << c.key.text);
+    EXPECT_EQ(dialog_key(c.button ? nullptr : &line, c.button, c.key, c.mods), c.want);
+  }
+  EXPECT_EQ(line.text, "1,57");
+}
+
+TEST(FieldKeys, FindFields) {
+  TextLine line("hello world");
+  EXPECT_EQ(find_field_key(line, Key::of(NamedKey::Enter), std::nullopt, kShift, 0), FieldKey::PrevResult);
+  EXPECT_EQ(find_field_key(line, Key::of(NamedKey::Backspace), std::nullopt, kAlt, 0), FieldKey::Edited);
+  EXPECT_EQ(line.text, "hello ");
+  EXPECT_EQ(find_field_key(line, Key::of(NamedKey::Tab), std::nullopt, kNone, 0), FieldKey::NotTaken);
+  EXPECT_EQ(find_field_key(line, Key::character("x"), std::nullopt, kNone, 0), FieldKey::NotTaken);  // no event text
+  EXPECT_EQ(find_field_key(line, Key::character("x"), "xy", kNone, 0), FieldKey::Edited);
+  EXPECT_EQ(line.text, "hello xy");
+  EXPECT_EQ(find_field_key(line, Key::of(NamedKey::Escape), std::nullopt, kNone, 0), FieldKey::ReleaseFocus);
 }
 
 }  // namespace
