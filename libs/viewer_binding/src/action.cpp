@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "kivo_base/debug_text.h"
 #include "kivo_base/panic.h"
 
 namespace viewer::binding::action {
@@ -25,17 +26,8 @@ std::string_view motion_name(MotionKind k) {
 }
 
 std::string quoted(std::string_view s) {
-  std::string out = "\"";
-  for (char c : s) {
-    switch (c) {
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      default: out += c;
-    }
-  }
-  out += '"';
+  std::string out;
+  kivo::append_debug_quoted(out, s);
   return out;
 }
 

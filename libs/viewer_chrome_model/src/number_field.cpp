@@ -111,6 +111,22 @@ PageValues page_values_from_stored(const std::array<double, 4>& trbl, double wid
   return {trbl[0], trbl[2], trbl[3], trbl[1], width, height};
 }
 
+PageValues page_values_from(const doc_defaults::DocDefaultsPrefs& prefs) {
+  using doc_defaults::DocDefaultsPrefs;
+  std::array<double, 2> paper;
+  if (prefs.paper_custom) {
+    paper = {static_cast<double>((*prefs.paper_custom)[0]), static_cast<double>((*prefs.paper_custom)[1])};
+  } else {
+    const doc_defaults::Paper row = doc_defaults::paper_row(DocDefaultsPrefs::paper_kind(prefs.paper));
+    paper = {static_cast<double>(row.width), static_cast<double>(row.height)};
+  }
+  const std::array<std::uint32_t, 4> m =
+      prefs.margins_custom ? *prefs.margins_custom : doc_defaults::margins_row(DocDefaultsPrefs::margins_preset(prefs.margins));
+  return page_values_from_stored({static_cast<double>(m[0]), static_cast<double>(m[1]), static_cast<double>(m[2]),
+                                  static_cast<double>(m[3])},
+                                 paper[0], paper[1]);
+}
+
 PageCustomState page_custom_open(const PageValues& v, Lang lang) {
   const std::array<double, 6> values = {v.top / kTwipsPerCm,   v.bottom / kTwipsPerCm, v.left / kTwipsPerCm,
                                         v.right / kTwipsPerCm, v.width / kTwipsPerCm,  v.height / kTwipsPerCm};

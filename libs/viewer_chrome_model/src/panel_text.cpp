@@ -1,5 +1,7 @@
 #include "viewer_chrome_model/panel_text.h"
 
+#include "kivo_ui/widget.h"
+
 namespace viewer::ui::update_panel {
 
 namespace {
@@ -49,3 +51,20 @@ std::vector<std::string> wrap_lines(std::span<const std::string> texts, float wi
 }
 
 }  // namespace viewer::ui::update_panel
+
+namespace viewer::ui::tabs_dialog {
+
+void draw_control(kivo_ui::frame::Frame& frame, kivo_ui::frame::RectPx rect, std::string_view label,
+                  std::string_view value, const kivo_ui::frame::WidgetId& id, const kivo_ui::measure::TextMeasure& measure) {
+  using kivo_ui::frame::ColorTok;
+  using kivo_ui::measure::TextSize;
+  frame.hit_area(rect, id);
+  std::string text(label);
+  text += ": ";
+  text += value;
+  kivo_ui::widget::Label{text, ColorTok::Text, TextSize::BodyMedium}.draw_at_x(frame, rect, rect.x0, measure);
+  const float s = measure.px(1);
+  frame.rect({rect.x0, rect.y1 - s, rect.x1, rect.y1}, ColorTok::BorderSubtle, 0);
+}
+
+}  // namespace viewer::ui::tabs_dialog

@@ -128,6 +128,15 @@ TEST(Groups, OpenWithClampedFiniteValues) {
   EXPECT_EQ(page.lines[4].text, "21");
   EXPECT_EQ(page.lines[5].text, "29.7");
 
+  doc_defaults::DocDefaultsPrefs prefs;
+  prefs.margins_custom = std::array<std::uint32_t, 4>{1440, 720, 2880, 567};
+  const PageValues from_prefs = page_values_from(prefs);
+  EXPECT_EQ(from_prefs.bottom, 2880);
+  EXPECT_EQ(from_prefs.right, 720);
+  EXPECT_EQ(from_prefs.width, doc_defaults::paper_row(0).width);
+  prefs.paper_custom = std::array<std::uint32_t, 2>{10000, 12000};
+  EXPECT_EQ(page_values_from(prefs).height, 12000);
+
   SizeFieldState size = size_field_open(std::nullopt, Lang::En);
   EXPECT_EQ(size.lines[0].text, "12");
   EXPECT_EQ(size_field_open(21, Lang::Vi).lines[0].text, "10,5");

@@ -42,3 +42,30 @@ TEST(WrapLines, EachTextContributesInOrder) {
 
 }  // namespace
 }  // namespace viewer::ui::update_panel
+
+namespace viewer::ui::tabs_dialog {
+namespace {
+
+using kivo_ui::frame::ColorTok;
+using kivo_ui::frame::RectPx;
+
+TEST(TabsDialogControl, LabelValueAndUnderline) {
+  const kivo_ui::measure::FixedMeasure m(8, 2);
+  const kivo_ui::frame::WidgetId id{kivo_ui::frame::ids::wid::TabsDialogKind{}};
+  kivo_ui::frame::Frame f(RectPx{0, 0, 300, 200}, id);
+  draw_control(f, {10, 20, 210, 60}, "Alignment", "Left", id, m);
+  ASSERT_EQ(f.hits.size(), 1u);
+  EXPECT_EQ(f.hits[0].rect, (RectPx{10, 20, 210, 60}));
+  ASSERT_EQ(f.cmds.size(), 3u);  // focus ring, text, underline
+  EXPECT_TRUE(std::holds_alternative<kivo_ui::frame::draw::FocusRing>(f.cmds[0]));
+  const auto& text = std::get<kivo_ui::frame::draw::Text>(f.cmds[1]);
+  EXPECT_EQ(text.text, "Alignment: Left");
+  EXPECT_FLOAT_EQ(text.x, 10);
+  EXPECT_EQ(text.size, kivo_ui::measure::TextSize::BodyMedium);
+  const auto& line = std::get<kivo_ui::frame::draw::Rect>(f.cmds[2]);
+  EXPECT_EQ(line.rect, (RectPx{10, 58, 210, 60}));
+  EXPECT_EQ(line.tok, ColorTok::BorderSubtle);
+}
+
+}  // namespace
+}  // namespace viewer::ui::tabs_dialog

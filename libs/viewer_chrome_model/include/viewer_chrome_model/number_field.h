@@ -23,6 +23,7 @@
 
 #include "kivo_ui/lang.h"
 #include "kivo_ui/textline/text_line.h"
+#include "viewer_docio/doc_defaults.h"
 
 namespace viewer::ui::number_field {
 
@@ -134,6 +135,10 @@ struct PageValues {
 /// Page values from stored custom margins, which are kept in the order top,
 /// right, bottom, left, and a paper size.
 PageValues page_values_from_stored(const std::array<double, 4>& trbl, double width, double height);
+
+/// What the custom page dialog opens with for the user's new-document defaults:
+/// the custom paper and margins when set, else the chosen presets' sizes.
+PageValues page_values_from(const doc_defaults::DocDefaultsPrefs& prefs);
 
 /// The custom page dialog's six fields (top, bottom, left, right margin, paper
 /// width and height, in cm), field 0 focused.

@@ -1,4 +1,5 @@
-// Text wrapping of the update panel's notes and about texts.
+// Text wrapping of the update panel's notes and about texts, and the value
+// controls of the tab-stops dialog.
 #pragma once
 
 #include <span>
@@ -6,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "kivo_ui/frame/frame.h"
 #include "kivo_ui/measure.h"
 
 namespace viewer::ui::update_panel {
@@ -21,3 +23,12 @@ std::vector<std::string> wrap_lines(std::span<const std::string> texts, float wi
                                     const TextMeasure& measure);
 
 }  // namespace viewer::ui::update_panel
+
+namespace viewer::ui::tabs_dialog {
+
+/// One value control: its hit area, "label: value" at the left edge in
+/// BodyMedium, and an underline of one design pixel along the bottom.
+void draw_control(kivo_ui::frame::Frame& frame, kivo_ui::frame::RectPx rect, std::string_view label,
+                  std::string_view value, const kivo_ui::frame::WidgetId& id, const kivo_ui::measure::TextMeasure& measure);
+
+}  // namespace viewer::ui::tabs_dialog
