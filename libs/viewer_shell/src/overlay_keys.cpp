@@ -22,25 +22,29 @@ namespace {
 
 bool focusable(const MenuItem& it) { return it.kind != ItemKind::Separator; }
 
-std::optional<std::uint8_t> first_focusable(std::span<const MenuItem> items) {
-  for (std::size_t i = 0; i < items.size(); ++i)
-    if (focusable(items[i])) return static_cast<std::uint8_t>(i);
+// Menus hold far fewer items than this; a larger count is cut.
+constexpr std::size_t kMaxMenuItems = 255;
+
+std::optional<std::uint8_t> first_focusable(const MenuTree& tree, std::span<const std::uint8_t> path) {
+  const std::size_t n = std::min(tree.count(path), kMaxMenuItems);
+  for (std::size_t i = 0; i < n; ++i)
+    if (focusable(tree.item(path, i))) return static_cast<std::uint8_t>(i);
   return std::nullopt;
 }
 
 void open_top_focused(MenuNav& nav, const MenuTree& tree, std::uint8_t top) {
   nav.open_top(top);
-  nav.focus = first_focusable(tree.items(nav.open_path()));
+  nav.focus = first_focusable(tree, nav.open_path());
 }
 
 void move_focus(MenuNav& nav, const MenuTree& tree, int delta) {
-  const auto items = tree.items(nav.open_path());
-  if (items.empty()) return;
-  const int n = static_cast<int>(items.size());
+  const auto path = nav.open_path();
+  const int n = static_cast<int>(std::min(tree.count(path), kMaxMenuItems));
+  if (n == 0) return;
   int at = nav.focus ? *nav.focus : (delta > 0 ? -1 : n);
   for (int step = 0; step < n; ++step) {
     at = ((at + delta) % n + n) % n;
-    if (focusable(items[static_cast<std::size_t>(at)])) {
+    if (focusable(tree.item(path, static_cast<std::size_t>(at)))) {
       nav.focus = static_cast<std::uint8_t>(at);
       return;
     }
@@ -52,8 +56,9 @@ void move_focus(MenuNav& nav, const MenuTree& tree, int delta) {
 MenuKeyResult menu_key(MenuNav& nav, const MenuTree& tree, NamedKey key,
                        std::array<std::uint8_t, kMaxMenuDepth + 1>& run_path, std::uint8_t& run_len) {
   if (!nav.open) return MenuKeyResult::Handled;
-  const auto items = tree.items(nav.open_path());
-  const MenuItem* focused = nav.focus && *nav.focus < items.size() ? &items[*nav.focus] : nullptr;
+  std::optional<MenuItem> focused_item;
+  if (nav.focus && *nav.focus < tree.count(nav.open_path())) focused_item = tree.item(nav.open_path(), *nav.focus);
+  const MenuItem* focused = focused_item ? &*focused_item : nullptr;
   switch (key) {
     case NamedKey::ArrowUp: move_focus(nav, tree, -1); break;
     case NamedKey::ArrowDown: move_focus(nav, tree, +1); break;
@@ -68,7 +73,7 @@ MenuKeyResult menu_key(MenuNav& nav, const MenuTree& tree, NamedKey key,
     case NamedKey::ArrowRight:
       if (focused && focused->kind == ItemKind::Submenu && nav.depth < kMaxMenuDepth) {
         nav.path[nav.depth++] = *nav.focus;
-        nav.focus = first_focusable(tree.items(nav.open_path()));
+        nav.focus = first_focusable(tree, nav.open_path());
       } else {
         open_top_focused(nav, tree, static_cast<std::uint8_t>((nav.path[0] + 1) % kTopMenus));
       }
@@ -77,7 +82,7 @@ MenuKeyResult menu_key(MenuNav& nav, const MenuTree& tree, NamedKey key,
       if (!focused) break;
       if (focused->kind == ItemKind::Submenu && nav.depth < kMaxMenuDepth) {
         nav.path[nav.depth++] = *nav.focus;
-        nav.focus = first_focusable(tree.items(nav.open_path()));
+        nav.focus = first_focusable(tree, nav.open_path());
       } else if (focused->kind == ItemKind::Command && focused->enabled) {
         std::copy_n(nav.path.begin(), nav.depth, run_path.begin());
         run_path[nav.depth] = *nav.focus;

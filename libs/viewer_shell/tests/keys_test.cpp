@@ -5,6 +5,7 @@
 
 #include "fakes.h"
 #include "viewer_binding/keymap.h"
+#include "viewer_shell/chrome_menu.h"
 #include "viewer_shell/field_keys.h"
 #include "viewer_shell/overlay_keys.h"
 
@@ -19,8 +20,11 @@ using binding::KeyMods;
 struct Tree : MenuTree {
   std::vector<MenuItem> top{{ItemKind::Command, true}, {ItemKind::Separator, false}, {ItemKind::Submenu, true}};
   std::vector<MenuItem> sub{{ItemKind::Command, true}, {ItemKind::Command, false}};
-  std::span<const MenuItem> items(std::span<const std::uint8_t> path) const override {
-    return path.size() == 1 ? std::span<const MenuItem>(top) : std::span<const MenuItem>(sub);
+  std::size_t count(std::span<const std::uint8_t> path) const override {
+    return path.size() == 1 ? top.size() : sub.size();
+  }
+  MenuItem item(std::span<const std::uint8_t> path, std::size_t i) const override {
+    return path.size() == 1 ? top[i] : sub[i];
   }
 };
 
@@ -406,6 +410,30 @@ TEST(FieldKeys, FindFields) {
   EXPECT_EQ(find_field_key(line, Key::character("x"), "xy", kNone, 0), FieldKey::Edited);
   EXPECT_EQ(line.text, "hello xy");
   EXPECT_EQ(find_field_key(line, Key::of(NamedKey::Escape), std::nullopt, kNone, 0), FieldKey::ReleaseFocus);
+}
+
+}  // namespace
+}  // namespace viewer::shell::keys
+
+
+namespace viewer::shell::keys {
+namespace {
+
+TEST(ChromeMenu, TheDocumentTreeHasSevenTopMenusAndRunsCommands) {
+  ChromeMenuTree tree(ui::menu::MENU_TREE, [](const ui::cmd::Cmd&) { return true; });
+  const std::uint8_t none[] = {0};
+  EXPECT_EQ(tree.count(std::span<const std::uint8_t>(none, 0)), kTopMenus);
+  MenuNav nav;
+  std::array<std::uint8_t, kMaxMenuDepth + 1> run{};
+  std::uint8_t len = 0;
+  nav.open_top(0);
+  menu_key(nav, tree, NamedKey::ArrowDown, run, len);
+  ASSERT_TRUE(nav.focus);
+  // Walk down to the first command item and run it.
+  for (int guard = 0; guard < 20 && tree.item(nav.open_path(), *nav.focus).kind != ItemKind::Command; ++guard)
+    menu_key(nav, tree, NamedKey::ArrowDown, run, len);
+  ASSERT_EQ(menu_key(nav, tree, NamedKey::Enter, run, len), MenuKeyResult::RunCommand);
+  EXPECT_TRUE(tree.command(std::span<const std::uint8_t>(run.data(), len)));
 }
 
 }  // namespace

@@ -33,7 +33,9 @@ struct MenuItem {
 class MenuTree {
  public:
   virtual ~MenuTree() = default;
-  virtual std::span<const MenuItem> items(std::span<const std::uint8_t> path) const = 0;
+  /// The number of items of the menu at `path`, and one of them.
+  virtual std::size_t count(std::span<const std::uint8_t> path) const = 0;
+  virtual MenuItem item(std::span<const std::uint8_t> path, std::size_t index) const = 0;
 };
 
 /// Which menus are open and which item has the keyboard focus.
