@@ -35,16 +35,18 @@ constexpr std::array<std::string_view, 5> kWorkbookExt{"xlsx", "xlsm", "csv", "t
 
 }  // namespace
 
-void Shell::apply_doc_edit() {
-  if (doc) {
-    const auto r = doc->relayout();
-    if (pending_relayout) {
-      pending_relayout->first += r.first;
-      pending_relayout->second = pending_relayout->second || r.second;
-    } else {
-      pending_relayout = r;
-    }
+void Shell::relayout_doc() {
+  const auto r = doc->relayout();
+  if (pending_relayout) {
+    pending_relayout->first += r.first;
+    pending_relayout->second = pending_relayout->second || r.second;
+  } else {
+    pending_relayout = r;
   }
+}
+
+void Shell::apply_doc_edit() {
+  if (doc) relayout_doc();
   ensure_caret_visible();
   messages.notice_lines.clear();
 }

@@ -205,13 +205,7 @@ void Shell::commit_composing() {
   // document itself drops it for a cell block or the read-only view.
   if (!doc) return;
   if (doc->commit_preedit(text)) {
-    const auto r = doc->relayout();
-    if (pending_relayout) {
-      pending_relayout->first += r.first;
-      pending_relayout->second = pending_relayout->second || r.second;
-    } else {
-      pending_relayout = r;
-    }
+    relayout_doc();
     request_redraw();
   }
 }

@@ -186,6 +186,8 @@ class Shell {
   Shell() = default;
   void route_key(binding::Key key, std::optional<std::string_view> text);
   bool combo_key(binding::Key key, std::optional<std::string_view> text);
+  /// Lays the open document out again and adds the time to pending_relayout.
+  void relayout_doc();
   float window_scale() const;
   viewport::RectPx doc_area_or_window() const;
   void save_document();
