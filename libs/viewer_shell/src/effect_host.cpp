@@ -228,7 +228,7 @@ void Shell::apply_effect(Effect e) {
       }
       if (!e.flag) return;
       if (doc->delete_selection()) {
-        doc->relayout();
+        relayout_doc();
         ensure_caret_visible();
       } else {
         messages.notice(t.edit.op_rejected_selection);
@@ -243,7 +243,7 @@ void Shell::apply_effect(Effect e) {
       }
       if (!doc) return;
       if (doc->paste(read->first)) {
-        doc->relayout();
+        relayout_doc();
         ensure_caret_visible();
         if (read->second) messages.notice(t.edit.paste_truncated);
       } else if (doc->has_text_selection()) {

@@ -124,6 +124,7 @@ void Shell::on_update(update::UpdateMsg msg, std::uint32_t cycle) {
       if (!update_cycle.ready_announced) {
         update_cycle.ready_announced = true;
         logs->event("update_ready", {});
+        hosts->open_update_ready_panel();
       }
     }
   } else if (auto* bad = std::get_if<update::DownloadRejected>(&msg)) {

@@ -206,6 +206,9 @@ class Hosts {
   /// screen's lists, the spreadsheet grid.
   virtual ListWheel list_wheel(double /*lines*/) { return ListWheel::NotTaken; }
 
+  /// Shows the panel that offers the downloaded update.
+  virtual void open_update_ready_panel() {}
+
   // Pointer input of the performance probe, over the last frame's hit list.
 
   /// The rectangle of the first top-level menu entry in the last frame.
