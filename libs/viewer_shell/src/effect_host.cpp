@@ -95,7 +95,9 @@ bool Shell::close_document() {
 
 void Shell::save_file_as() {
   if (!doc) return;
-  const auto target = lifecycle->ask_save_path(doc->display_name());
+  if (!save_dialog) return;
+  const auto target = overlay::choose_save_path(*save_dialog, texts().file.save_as_prompt, doc->display_name(),
+                                                {"Word (*.docx)", {"docx"}});
   if (!target) return;
   const SaveResult r = doc->save_as(*target);
   logs->event("save_as", {{"file", target->string()}, {"result", std::string(outcome_name(r.outcome))}});

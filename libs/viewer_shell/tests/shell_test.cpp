@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <deque>
 
 #include "fakes.h"
 #include "viewer_i18n/strings.h"
@@ -164,27 +165,20 @@ struct TypingHosts : Hosts {
   }
 };
 
-struct ScriptedSaveDialog : Lifecycle {
-  std::optional<std::filesystem::path> answer;
-  std::vector<std::string> asked;
-  std::optional<std::filesystem::path> ask_save_path(std::string_view suggested) override {
-    asked.emplace_back(suggested);
-    return answer;
-  }
-};
-
 TEST(Effects, SaveOfAnUntitledDocumentGoesToSaveAs) {
   Rig r;
   auto& doc = r.open_doc();
   r.shell.hosts = std::make_unique<TypingHosts>(&doc);
-  auto dialog = std::make_unique<ScriptedSaveDialog>();
+  auto dialog = std::make_unique<overlay::ScriptedSaveDialog>(
+      std::deque<std::optional<std::filesystem::path>>{std::filesystem::path("/tmp/out.docx")});
   auto* script = dialog.get();
-  r.shell.lifecycle = std::move(dialog);
+  r.shell.save_dialog = std::move(dialog);
   for (const char* ch : {"h", "i"}) r.shell.on_key(binding::Key::character(ch), ch);
-  script->answer = "/tmp/out.docx";
   r.shell.modifiers.ctrl = true;
   r.shell.on_key(binding::Key::character("s"), "s");
-  EXPECT_EQ(script->asked, std::vector<std::string>{"Untitled"});
+  ASSERT_EQ(script->requests().size(), 1u);
+  EXPECT_EQ(script->requests()[0].default_name, "Untitled");
+  EXPECT_EQ(script->requests()[0].filter.label, "Word (*.docx)");
   EXPECT_TRUE(r.j.has("save_as /tmp/out.docx hi"));
   for (const auto& l : r.j.lines) EXPECT_NE(l.rfind("event save ", 0), 0u) << l;  // no "save" event
   ASSERT_TRUE(r.shell.messages.success_toast);

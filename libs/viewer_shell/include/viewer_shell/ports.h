@@ -128,8 +128,8 @@ class RecoveryStore {
   virtual void discard(const std::filesystem::path& /*path*/) {}
 };
 
-/// Opens, creates and asks for paths: the document lifecycle (the open path,
-/// new documents, the Save dialog) that the shell calls into.
+/// Opens and creates: the document lifecycle (the open path, new documents,
+/// theme files) that the shell calls into.
 class Lifecycle {
  public:
   virtual ~Lifecycle() = default;
@@ -139,10 +139,6 @@ class Lifecycle {
   virtual void install_theme(const std::filesystem::path& /*path*/) {}
   /// A new blank document with the user's defaults.
   virtual void new_document() {}
-  /// Save dialog for a new .docx name; none when cancelled.
-  virtual std::optional<std::filesystem::path> ask_save_path(std::string_view /*suggested_name*/) {
-    return std::nullopt;
-  }
 };
 
 /// The overlays, fields and lists owned by other parts of the window, as the

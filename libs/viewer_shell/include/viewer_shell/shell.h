@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "kivo_ui/theme/registry.h"
+#include "viewer_docio/save_dialog.h"
 #include "viewer_binding/action.h"
 #include "viewer_binding/keymap.h"
 #include "viewer_shell/effect.h"
@@ -124,6 +125,7 @@ class Shell {
   std::unique_ptr<Hosts> hosts = std::make_unique<Hosts>();
   std::unique_ptr<Lifecycle> lifecycle = std::make_unique<Lifecycle>();
   std::unique_ptr<RecoveryStore> recovery;  // none: no state folder
+  std::unique_ptr<overlay::SaveDialog> save_dialog;  // none: Save As is cancelled
   std::function<Clock::time_point()> clock = [] { return Clock::now(); };
   /// The menu tree of the menu bar (none before the chrome exists).
   const keys::MenuTree* menu_tree = nullptr;
