@@ -43,6 +43,17 @@ struct FakePlatform : Platform {
     return next_open;
   }
   void exit_loop() override { j->add("exit_loop"); }
+  std::optional<std::string> clipboard;  // none: the clipboard fails
+  bool clipboard_cut = false;
+  std::expected<void, std::string> clipboard_write(std::string_view t) override {
+    if (!clipboard) return std::unexpected("no owner");
+    clipboard = std::string(t);
+    return {};
+  }
+  std::expected<std::pair<std::string, bool>, std::string> clipboard_read() override {
+    if (!clipboard) return std::unexpected("no owner");
+    return std::pair{*clipboard, clipboard_cut};
+  }
   bool has_event_proxy() const override { return proxy; }
   std::expected<void, std::string> spawn_download(const update::Manifest&, std::uint32_t cycle) override {
     j->add("spawn_download " + std::to_string(cycle));
@@ -71,6 +82,8 @@ struct FakeDoc : OpenDocument {
   bool dirty = false;
   viewport::PageGeometry geometry{3, 11906, 16838};
   std::optional<viewport::CaretBox> caret;
+  std::optional<std::string> selection;  // the selected text
+  bool refuse_edits = false;
   explicit FakeDoc(Journal* journal) : j(journal) {}
   viewport::PageGeometry pages() const override { return geometry; }
   std::optional<viewport::CaretBox> caret_xy() const override { return caret; }
@@ -86,6 +99,18 @@ struct FakeDoc : OpenDocument {
     file = p;
     dirty = false;
     return {SaveOutcome::Saved, {}};
+  }
+  std::optional<std::string> selected_text() const override { return selection; }
+  bool has_text_selection() const override { return selection.has_value(); }
+  bool delete_selection() override {
+    if (refuse_edits || !selection) return false;
+    selection.reset();
+    return true;
+  }
+  bool paste(std::string_view t) override {
+    if (refuse_edits) return false;
+    text += t;
+    return true;
   }
   bool modified() const override { return dirty; }
   std::string display_name() const override { return file ? file->filename().string() : "Untitled"; }

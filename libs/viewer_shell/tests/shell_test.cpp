@@ -495,3 +495,64 @@ TEST(Ime, CommitTypesThePreeditAndTracesOnRequest) {
 
 }  // namespace
 }  // namespace viewer::shell::fakes
+
+namespace viewer::shell::fakes {
+namespace {
+
+TEST(Effects, ClipboardEffects) {
+  const auto& t = i18n::strings::current();
+  struct Case {
+    const char* name;
+    std::optional<std::string> selection;
+    std::optional<std::string> clipboard;  // none: the clipboard fails
+    bool refuse, cut_text;
+    effect::Effect e;
+    std::optional<std::string> clipboard_after;
+    std::vector<std::string> notices;
+    std::string text_after;
+  };
+  using effect::Effect;
+  using effect::EffectKind;
+  const Case cases[] = {
+      {"copy with a collapsed caret writes nothing", std::nullopt, "old", false, false, Effect::copy(false), "old", {}, ""},
+      {"cut with a collapsed caret deletes nothing", std::nullopt, "old", false, false, Effect::copy(true), "old", {}, ""},
+      {"copy", "abc", "", false, false, Effect::copy(false), "abc", {}, ""},
+      {"refused cut keeps the copy", "abc", "", true, false, Effect::copy(true), "abc", {t.edit.op_rejected_selection}, ""},
+      {"paste", std::nullopt, "xyz", false, false, Effect::of(EffectKind::Paste), "xyz", {}, "xyz"},
+      {"paste of a cut text says so", std::nullopt, "xyz", false, true, Effect::of(EffectKind::Paste), "xyz",
+       {t.edit.paste_truncated}, "xyz"},
+      {"refused paste without selection is silent", std::nullopt, "xyz", true, false, Effect::of(EffectKind::Paste),
+       "xyz", {}, ""},
+      {"refused paste over a selection", "sel", "xyz", true, false, Effect::of(EffectKind::Paste), "xyz",
+       {t.edit.op_rejected_selection}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig r;
+    auto& doc = r.open_doc();
+    doc.selection = c.selection;
+    doc.refuse_edits = c.refuse;
+    r.platform->clipboard = c.clipboard;
+    r.platform->clipboard_cut = c.cut_text;
+    r.shell.apply_effect(c.e);
+    EXPECT_EQ(r.platform->clipboard, c.clipboard_after);
+    EXPECT_EQ(r.shell.messages.notice_lines, c.notices);
+    EXPECT_EQ(doc.text, c.text_after);
+  }
+  Rig broken;
+  broken.open_doc().selection = "abc";
+  broken.shell.apply_effect(Effect::copy(true));
+  ASSERT_EQ(broken.shell.messages.notice_lines.size(), 1u);
+  EXPECT_NE(broken.shell.messages.notice_lines[0].find("no owner"), std::string::npos);
+}
+
+TEST(Effects, FindOpenShowsTheFindTab) {
+  Rig r;
+  r.shell.apply_effect(effect::Effect::of(effect::EffectKind::FindOpen));
+  EXPECT_TRUE(r.shell.sidebar_left_open);
+  EXPECT_EQ(r.shell.sidebar_tab, 2);
+  EXPECT_TRUE(r.shell.find_focus_requested);
+}
+
+}  // namespace
+}  // namespace viewer::shell::fakes
