@@ -57,6 +57,7 @@ Shell Shell::with_app(std::uint8_t app_kind, bool force_cpu_present, StateScope 
   s.canvas_texture = prefs.canvas_texture.value_or(true);
   s.dark_paper = prefs.dark_paper.value_or(false);
   s.renderer_gpu = prefs.renderer == "gpu";
+  s.doc_defaults = std::make_shared<doc_defaults::DocDefaultsPrefs>(prefs.doc_defaults);
   s.clock_start = Clock::now();
   return s;
 }

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "kivo_ui/theme/registry.h"
+#include "viewer_docio/doc_defaults.h"
 #include "viewer_docio/save_dialog.h"
 #include "viewer_binding/action.h"
 #include "viewer_binding/keymap.h"
@@ -54,6 +55,7 @@ struct StartPrefs {
   std::optional<bool> canvas_texture;
   std::optional<bool> dark_paper;
   std::optional<std::string> renderer;         // "gpu"
+  doc_defaults::DocDefaultsPrefs doc_defaults;  // the user's defaults for new documents
 };
 
 /// What with_app reads from the local state; the defaults find no state folder
@@ -156,6 +158,7 @@ class Shell {
   std::uint32_t sidebar_left_px = 280, sidebar_right_px = 280;
   bool sidebar_left_open = false, sidebar_right_open = false;
   std::uint8_t sidebar_tab = 0;  // outline 0, pages 1, find 2
+  std::shared_ptr<doc_defaults::DocDefaultsPrefs> doc_defaults = std::make_shared<doc_defaults::DocDefaultsPrefs>();
 
   // --- Overlays owned here ------------------------------------------------------------------
   keys::MenuNav menu;
