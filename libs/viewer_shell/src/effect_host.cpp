@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "viewer_docio/new_document.h"
 #include "viewer_i18n/format.h"
 #include "viewer_i18n/strings.h"
 #include "viewer_shell/shell.h"
@@ -200,10 +201,17 @@ void Shell::apply_effect(Effect e) {
     }
     case EffectKind::Save: save_document(); return;
     case EffectKind::SaveAs: save_file_as(); return;
-    case EffectKind::NewDocument:
+    case EffectKind::NewDocument: {
       commit_composing();
-      lifecycle->new_document();
+      const std::string& name = t.home.tpl_blank;
+      auto bytes = doc_defaults::new_document_bytes(doc_defaults::builtin_template(), *doc_defaults);
+      if (!bytes) {
+        lifecycle->report_new_failed(name, bytes.error());
+      } else {
+        lifecycle->open_new_document(std::move(*bytes), name);
+      }
       return;
+    }
     case EffectKind::CloseDocument: close_document(); return;
     case EffectKind::ZoomBy: set_zoom(current_zoom() * e.amount); return;
     case EffectKind::ZoomTo: set_zoom(e.amount); return;

@@ -546,6 +546,24 @@ TEST(Effects, ClipboardEffects) {
   EXPECT_NE(broken.shell.messages.notice_lines[0].find("no owner"), std::string::npos);
 }
 
+TEST(Effects, NewDocumentOpensTheBlankTemplate) {
+  struct NewDoc : Lifecycle {
+    std::size_t bytes = 0;
+    std::string name;
+    void open_new_document(std::string b, std::string_view n) override {
+      bytes = b.size();
+      name = std::string(n);
+    }
+  };
+  Rig r;
+  auto life = std::make_unique<NewDoc>();
+  auto* seen = life.get();
+  r.shell.lifecycle = std::move(life);
+  r.shell.apply_effect(effect::Effect::of(effect::EffectKind::NewDocument));
+  EXPECT_EQ(seen->bytes, 1854u);  // the user's defaults equal the built-in ones
+  EXPECT_EQ(seen->name, i18n::strings::current().home.tpl_blank);
+}
+
 TEST(Effects, FindOpenShowsTheFindTab) {
   Rig r;
   r.shell.apply_effect(effect::Effect::of(effect::EffectKind::FindOpen));

@@ -137,8 +137,10 @@ class Lifecycle {
   virtual void open_file(const std::filesystem::path& /*path*/) {}
   /// Reads, installs and applies a theme file, reporting the outcome.
   virtual void install_theme(const std::filesystem::path& /*path*/) {}
-  /// A new blank document with the user's defaults.
-  virtual void new_document() {}
+  /// Opens the bytes of a new untitled document named `name`.
+  virtual void open_new_document(std::string /*bytes*/, std::string_view /*name*/) {}
+  /// Reports a new document that could not be made.
+  virtual void report_new_failed(std::string_view /*name*/, std::string_view /*error*/) {}
 };
 
 /// The overlays, fields and lists owned by other parts of the window, as the
