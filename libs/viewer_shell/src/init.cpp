@@ -39,7 +39,8 @@ Shell Shell::with_app(std::uint8_t app_kind, bool force_cpu_present, StateScope 
   s.state_dir = state_dir_for(scope, env);
   s.themes = kivo_ui::theme::registry::scan(s.state_dir ? *s.state_dir / "themes" : std::filesystem::path{});
 
-  const StartPrefs prefs = env.load_prefs ? env.load_prefs() : StartPrefs{};
+  // The settings are read only from a state folder this shell may use.
+  const StartPrefs prefs = s.state_dir && env.load_prefs ? env.load_prefs() : StartPrefs{};
   const auto resolved = s.themes.resolve(prefs.theme_name);
   s.theme_index = resolved.index;
   s.theme = resolved.index < s.themes.entries.size() ? s.themes.entries[resolved.index].pair

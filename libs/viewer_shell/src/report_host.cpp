@@ -150,8 +150,9 @@ void Shell::on_update(update::UpdateMsg msg, std::uint32_t cycle) {
         if (update_cycle.manual) report_success(i18n::format::fill(t.update.up_to_date, {{"version", running}}));
       } else {
         const std::uint64_t now_s = platform->unix_now();
-        const bool snoozed = !update_cycle.manual && update_snooze && update_snooze->until > now_s &&
-                             update_snooze->until - now_s <= 86400 && update_snooze->version >= offered->version;
+        const auto snooze = read_snooze ? read_snooze() : update_snooze;
+        const bool snoozed = !update_cycle.manual && snooze && snooze->until > now_s && snooze->until - now_s <= 86400 &&
+                             snooze->version >= offered->version;
         if (snoozed) {
           update = st::Snoozed{offered->version};
         } else {

@@ -45,6 +45,7 @@ TEST(WithApp, PreferencesTakeTheirDefaultsAndLimits) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     AppEnv env;
+    env.ensure_state_dir = [] { return std::optional<std::filesystem::path>("/state"); };
     env.load_prefs = [&] { return c.prefs; };
     const Shell s = Shell::with_app(1, false, StateScope::User, env);
     EXPECT_EQ(s.appearance, c.appearance);
@@ -62,6 +63,7 @@ TEST(WithApp, PreferencesTakeTheirDefaultsAndLimits) {
 
 TEST(WithApp, UnknownThemeFallsBackWithOneNotice) {
   AppEnv env;
+  env.ensure_state_dir = [] { return std::optional<std::filesystem::path>("/state"); };
   env.load_prefs = [] {
     StartPrefs p;
     p.theme_name = "no-such-family";
@@ -74,17 +76,22 @@ TEST(WithApp, UnknownThemeFallsBackWithOneNotice) {
 }
 
 TEST(WithApp, ACheckShellUsesOnlyTheOverrideFolder) {
-  int asked = 0;
+  int asked = 0, read = 0;
   AppEnv env;
   env.ensure_state_dir = [&]() -> std::optional<std::filesystem::path> {
     ++asked;
     return std::filesystem::path("/somewhere");
+  };
+  env.load_prefs = [&] {
+    ++read;
+    return StartPrefs{};
   };
   const char* old = std::getenv("KIVO_STATE_DIR");
   const std::optional<std::string> saved = old ? std::optional<std::string>(old) : std::nullopt;
   unsetenv("KIVO_STATE_DIR");
   EXPECT_FALSE(Shell::with_app(0, false, StateScope::Check, env).state_dir);
   EXPECT_EQ(asked, 0);
+  EXPECT_EQ(read, 0);  // no settings read either
   setenv("KIVO_STATE_DIR", "/somewhere", 1);
   EXPECT_TRUE(Shell::with_app(0, false, StateScope::Check, env).state_dir);
   EXPECT_EQ(asked, 1);

@@ -182,7 +182,9 @@ class Shell {
   // --- Update ----------------------------------------------------------------------------------
   update::UpdateState update = update::state::Idle{};
   update::UpdateCycle update_cycle;
-  std::optional<update::Snooze> update_snooze;  // from the settings
+  std::optional<update::Snooze> update_snooze;  // when read_snooze is not set
+  /// Reads the snooze from the settings when a check result comes in.
+  std::function<std::optional<update::Snooze>()> read_snooze;
   std::optional<std::string> pending_install;
 
   Clock::time_point clock_start;
