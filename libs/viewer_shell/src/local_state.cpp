@@ -89,4 +89,11 @@ class LocalLogs final : public Logs {
 std::unique_ptr<RecoveryStore> local_recovery_store() { return std::make_unique<LocalRecovery>(); }
 std::unique_ptr<Logs> local_logs() { return std::make_unique<LocalLogs>(); }
 
+void attach_local_state(Shell& shell) {
+  if (!shell.state_dir) return;
+  shell.recovery = local_recovery_store();
+  shell.logs = local_logs();
+  shell.read_snooze = [] { return snooze_of(settings::load()); };
+}
+
 }  // namespace viewer::shell::state

@@ -32,6 +32,13 @@ TEST(LocalState, SettingsBecomeStartPreferences) {
   }
 }
 
+TEST(LocalState, AShellWithoutStateFolderKeepsItsSilentPorts) {
+  Shell shell = Shell::with_app(0, false, StateScope::Check);  // no folder from the default env
+  attach_local_state(shell);
+  EXPECT_FALSE(shell.recovery);
+  EXPECT_FALSE(shell.read_snooze);
+}
+
 TEST(LocalState, RecoveryCopiesAndLogsLandInTheStateFolder) {
   // The override is read once per process, on first use, which is here: point
   // it at a folder of the test's own unless the run names one.

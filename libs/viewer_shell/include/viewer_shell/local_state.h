@@ -26,4 +26,9 @@ std::unique_ptr<RecoveryStore> local_recovery_store();
 /// The event log events.jsonl and update.log of the state folder.
 std::unique_ptr<Logs> local_logs();
 
+/// Plugs the recovery store, the logs and the snooze reading into a shell that
+/// has a state folder; a shell without one (a check without KIVO_STATE_DIR)
+/// keeps its silent defaults, so it never writes into the user's own folder.
+void attach_local_state(Shell& shell);
+
 }  // namespace viewer::shell::state
