@@ -558,6 +558,92 @@ void place_scrollbars(Frame& f, RectPx& area, const UiState& ui, const TextMeasu
   thumb(tracks.horizontal, Orient::Horizontal, area.width(), cw, sx);
 }
 
+namespace {
+
+// One row of a start-screen table: the main area with its three columns and,
+// while the row is hovered or its menu is open, the action button at its end.
+void table_row(Frame& f, RectPx row, const WidgetId& id, const state::HomeRow& r, IconId action_icon,
+               std::optional<WidgetId> action, const UiState& ui, const TextMeasure& m) {
+  RectPx main = row;
+  std::optional<RectPx> button;
+  if (action) {
+    float side = std::min(row.height(), row.width());
+    button = RectPx{row.x1 - side, row.y0, row.x1, row.y1};
+    main.x1 = button->x0;
+  }
+  if (hovered(ui, id)) f.rect(main, ColorTok::ElementHover, m.px(8));
+  f.hit_area(main, id);
+  float w = main.width();
+  RectPx name{main.x0, main.y0, main.x0 + w * 7 / 12, main.y1};
+  RectPx modified{name.x1, main.y0, main.x0 + w * 10 / 12, main.y1};
+  RectPx size{modified.x1, main.y0, main.x1, main.y1};
+  RectPx nc{name.x0 + m.px(12), name.y0, std::max(name.x0 + m.px(12), name.x1 - m.px(12)), name.y1};
+  float icon_side = std::min(nc.height(), nc.width());
+  RectPx icon_cell{nc.x0, nc.y0 + (nc.height() - icon_side) / 2, nc.x0 + icon_side, nc.y0 + (nc.height() + icon_side) / 2};
+  float is = 0.65f * icon_side;
+  float cx = (icon_cell.x0 + icon_cell.x1) / 2, cy = (icon_cell.y0 + icon_cell.y1) / 2;
+  f.icon({cx - is / 2, cy - is / 2, cx + is / 2, cy + is / 2}, IconId::Document, r.missing ? ColorTok::TextMuted : ColorTok::Accent);
+  if (r.pinned) {
+    float k = 0.55f * icon_side;
+    float bx = std::max(icon_cell.x0 - 0.15f * k, row.x0), by = std::max(icon_cell.y0 - 0.15f * k, row.y0);
+    float ps = 0.65f * k;
+    f.icon({bx + (k - ps) / 2, by + (k - ps) / 2, bx + (k + ps) / 2, by + (k + ps) / 2}, IconId::Pin, ColorTok::Accent);
+  }
+  float tx = icon_cell.x1 + m.px(8);
+  if (tx < nc.x1)
+    Label{r.name, r.missing ? ColorTok::TextMuted : ColorTok::Text, TextSize::BodyMedium}.draw_elided(
+        f, {tx, nc.y0, nc.x1, nc.y1}, texts(ui).ui.ellipsis, m);
+  auto cell = [&](RectPx c, std::string_view text, bool right) {
+    RectPx in{c.x0 + m.px(12), c.y0, c.x1 - m.px(12), c.y1};
+    if (text.empty() || !valid(in)) return;
+    float x = in.x0;
+    if (right) x = std::max(in.x0, in.x1 - m.measure_px(text, TextSize::LabelSmall));
+    Label{text, ColorTok::TextMuted, TextSize::LabelSmall}.draw_at_x(f, in, x, m);
+  };
+  cell(modified, r.modified, false);
+  cell(size, r.size, true);
+  if (button) {
+    if (hovered(ui, *action)) f.rect(*button, ColorTok::ElementHover, m.px(8));
+    f.hit_area(*button, *action);
+    float bs = 0.65f * std::min(button->width(), button->height());
+    float bx = (button->x0 + button->x1) / 2, by = (button->y0 + button->y1) / 2;
+    f.icon({bx - bs / 2, by - bs / 2, bx + bs / 2, by + bs / 2}, action_icon, ColorTok::TextMuted);
+  }
+}
+
+// The rows of one list in `rows` (first row `top`), with dotted rules between
+// them and the thin scroll thumb at the right.
+template <class RowFn>
+void list_rows(Frame& f, RectPx rows, float content_x0, float content_x1, std::size_t n, std::size_t top,
+               const TextMeasure& m, RowFn row_fn) {
+  float R = m.px(20) + line_h(TextSize::BodyMedium, m), g = m.px(1);
+  float hr = rows.height();
+  std::size_t v = 0;
+  if (std::isfinite(hr) && std::isfinite(R) && hr >= R) v = static_cast<std::size_t>(std::floor((hr + g + 0.001f) / (R + g)));
+  std::size_t first = std::min(n > v ? n - v : 0, top);
+  std::size_t last = std::min(first + v, n);
+  if (first >= last || first > 65535) return;
+  float y = rows.y0;
+  for (std::size_t j = first; j < last && j <= 65535; ++j) {
+    float need = (j == first ? 0 : g) + R;
+    if (y + need > rows.y1 + 0.01f) break;
+    if (j != first) {
+      f.dotted_rule({content_x0, y, content_x1, y + g}, ColorTok::BorderSubtle);
+      y += g;
+    }
+    row_fn(j, y, R);
+    y += R;
+  }
+  float t = m.px(3);
+  if (v == 0 || v >= n || !valid(rows) || !(t > 0) || !(t < rows.width())) return;
+  float H = rows.height();
+  float len = std::min(H, std::max(4 * t, v * H / n));
+  float thumb_top = std::min(rows.y0 + first * H / n, rows.y1 - len);
+  f.rect({rows.x1 - t, thumb_top, rows.x1, thumb_top + len}, ColorTok::Border, t / 2);
+}
+
+}  // namespace
+
 void place_home(Frame& f, RectPx area, const UiState& ui, const TextMeasure& m) {
   if (!valid(area)) return;
   using kivo_ui::frame::ids::NavItem;
@@ -568,13 +654,12 @@ void place_home(Frame& f, RectPx area, const UiState& ui, const TextMeasure& m) 
   f.rect(nav, ColorTok::SurfaceBackground, 0);
   struct NavRow {
     NavItem item;
-    IconId icon;
     const std::string* label;
   };
-  const NavRow rows[] = {{NavItem::Home, IconId::Home, &t.home.nav_home},
-                         {NavItem::New, IconId::FileNew, &t.home.nav_new},
-                         {NavItem::Open, IconId::FolderOpen, &t.home.nav_open},
-                         {NavItem::Prefs, IconId::Settings, &t.home.nav_prefs}};
+  const NavRow rows[] = {{NavItem::Home, &t.home.nav_home},
+                         {NavItem::New, &t.home.nav_new},
+                         {NavItem::Open, &t.home.nav_open},
+                         {NavItem::Prefs, &t.home.nav_prefs}};
   float rh = std::max(line_h(TextSize::LabelLarge, m), m.px(36));
   float y = nav.y0 + m.px(12);
   for (const NavRow& r : rows) {
@@ -593,8 +678,91 @@ void place_home(Frame& f, RectPx area, const UiState& ui, const TextMeasure& m) 
   RectPx page{nav.x1 + m.px(32), area.y0 + m.px(24), area.x1 - m.px(32), area.y1 - m.px(16)};
   if (!valid(page)) return;
   float th = line_h(TextSize::TitleLarge, m);
-  if (th < page.height())
-    Label{t.app.app_name, ColorTok::Text, TextSize::TitleLarge}.draw(f, {page.x0, page.y0, page.x1, page.y0 + th}, m);
+  if (!(th < page.height())) return;
+  Label{t.app.app_name, ColorTok::Text, TextSize::TitleLarge}.draw(f, {page.x0, page.y0, page.x1, page.y0 + th}, m);
+
+  // The two tables share the height below the title.
+  const float R = m.px(20) + line_h(TextSize::BodyMedium, m), g = m.px(1);
+  const float Hd = m.px(24) + line_h(TextSize::TitleSmall, m) + m.px(8);
+  const float desc = line_h(TextSize::LabelSmall, m);
+  std::size_t n_rec = ui.home_recovered ? ui.home_recovered->size() : 0;
+  std::size_t n_rct = ui.home_recent ? ui.home_recent->size() : 0;
+  auto rows_h = [&](std::size_t n) { return n == 0 ? 0.0f : n * R + (n - 1) * g; };
+  auto drafts_h = [&](std::size_t n) { return n_rec == 0 ? 0.0f : Hd + desc + rows_h(n); };
+  auto recent_h = [&](std::size_t n) { return Hd + R + (n_rct > 0 ? g : 0) + rows_h(n); };
+  float top = page.y0 + th;
+  float A = std::max(0.0f, page.y1 - top);
+  float want_d = drafts_h(n_rec), want_r = recent_h(n_rct);
+  float min_d = drafts_h(std::min<std::size_t>(n_rec, 2)), min_r = recent_h(std::min<std::size_t>(n_rct, 2));
+  float hd, hr;
+  if (want_d + want_r <= A) {
+    hd = want_d;
+    hr = want_r;
+  } else if (min_d + min_r <= A) {
+    float extra_d = want_d - min_d, extra_r = want_r - min_r, rest = A - min_d - min_r;
+    float sum = extra_d + extra_r;
+    hd = min_d + (sum > 0 ? rest * extra_d / sum : 0);
+    hr = min_r + (sum > 0 ? rest * extra_r / sum : 0);
+  } else {
+    hr = std::min(A, min_r);
+    hd = std::min(min_d, A - hr);
+  }
+  using kivo_ui::frame::ScrollId;
+  using kivo_ui::frame::scroll::HomeList;
+  float cx0 = page.x0, cx1 = page.x1;
+  if (n_rec > 0 && hd > 0 && hd >= min_d - 0.01f) {
+    RectPx sec{cx0, top, cx1, top + hd};
+    f.set_scroll_viewport(ScrollId::home(HomeList::Recovered), sec);
+    float ty = sec.y0 + m.px(24);
+    float tsh = line_h(TextSize::TitleSmall, m);
+    Label{t.home.recovered, ColorTok::Text, TextSize::TitleSmall}.draw(f, {cx0, ty, cx1, ty + tsh}, m);
+    float dy = ty + tsh + m.px(8);
+    Label{t.home.recovered_desc, ColorTok::TextMuted, TextSize::LabelSmall}.draw(
+        f, {cx0 + m.px(12), dy, cx1 - m.px(12), dy + desc}, m);
+    RectPx rows_area{cx0, dy + desc, cx1, sec.y1};
+    list_rows(f, rows_area, cx0, cx1, n_rec, ui.home_recovered_top, m, [&](std::size_t j, float y0, float h) {
+      auto idx = static_cast<std::uint16_t>(j);
+      WidgetId id{wid::Recovered{idx}};
+      WidgetId del{wid::RecoveredDelete{idx}};
+      std::optional<WidgetId> action;
+      if (hovered(ui, id) || hovered(ui, del)) action = del;
+      table_row(f, {cx0, y0, cx1, y0 + h}, id, (*ui.home_recovered)[j], IconId::Delete, action, ui, m);
+    });
+  }
+  top += hd;
+  if (!(hr > 0) || hr < Hd + R - 0.01f) return;
+  RectPx sec{cx0, top, cx1, top + hr};
+  float ty = sec.y0 + m.px(24);
+  float tsh = line_h(TextSize::TitleSmall, m);
+  Label{t.home.recent, ColorTok::Text, TextSize::TitleSmall}.draw(f, {cx0, ty, cx1, ty + tsh}, m);
+  float hy = ty + tsh + m.px(8);
+  if (n_rct == 0) {
+    Label{t.home.no_recent, ColorTok::TextMuted, TextSize::BodyMedium}.draw_at_x(f, {cx0, hy, cx1, hy + R},
+                                                                                cx0 + m.px(12), m);
+    return;
+  }
+  f.set_scroll_viewport(ScrollId::home(HomeList::Recent), sec);
+  float T = std::min(cx1 - cx0, m.px(760));
+  auto header = [&](float x0, float x1, std::string_view text, bool right) {
+    RectPx in{x0 + m.px(12), hy, x1 - m.px(12), hy + R};
+    if (!valid(in)) return;
+    float x = right ? std::max(in.x0, in.x1 - m.measure_px(text, TextSize::LabelSmall)) : in.x0;
+    Label{text, ColorTok::TextMuted, TextSize::LabelSmall}.draw_at_x(f, in, x, m);
+  };
+  header(cx0, cx0 + T * 7 / 12, t.home.col_name, false);
+  header(cx0 + T * 7 / 12, cx0 + T * 10 / 12, t.home.col_modified, false);
+  header(cx0 + T * 10 / 12, cx0 + T, t.home.col_size, true);
+  float ly = hy + R;
+  f.rect({cx0, ly, cx0 + T, std::min(ly + m.px(1), sec.y1)}, ColorTok::BorderSubtle, 0);
+  RectPx rows_area{cx0, ly + m.px(1), cx1, sec.y1};
+  list_rows(f, rows_area, cx0, cx1, n_rct, ui.home_recent_top, m, [&](std::size_t j, float y0, float h) {
+    auto idx = static_cast<std::uint16_t>(j);
+    WidgetId id{wid::Recent{idx}};
+    WidgetId menu_id{wid::RecentMenuIcon{idx}};
+    std::optional<WidgetId> action;
+    if (hovered(ui, id) || hovered(ui, menu_id) || ui.recent_menu_open == j) action = menu_id;
+    table_row(f, {cx0, y0, cx0 + T, y0 + h}, id, (*ui.home_recent)[j], IconId::MoreVertical, action, ui, m);
+  });
 }
 
 }  // namespace viewer::ui::chrome::detail

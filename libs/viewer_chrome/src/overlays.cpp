@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "kivo_ui/color_picker.h"
 #include "kivo_ui/dialog.h"
 #include "kivo_ui/text_field.h"
 #include "kivo_ui/widget.h"
@@ -108,6 +109,55 @@ void draw_field_rows(Frame& f, RectPx body, const std::array<kivo_textline::Text
 }
 
 }  // namespace
+
+namespace {
+// Hue, saturation and value of a colour, for the picker's square and strip.
+kivo_ui::color_picker::Hsv to_hsv(kivo_ui::frame::Rgb c) {
+  float r = c.r / 255.0f, g = c.g / 255.0f, b = c.b / 255.0f;
+  float mx = std::max({r, g, b}), mn = std::min({r, g, b}), d = mx - mn;
+  float h = 0;
+  if (d > 0) {
+    if (mx == r) h = 60 * std::fmod((g - b) / d + 6, 6.0f);
+    else if (mx == g) h = 60 * ((b - r) / d + 2);
+    else h = 60 * ((r - g) / d + 4);
+  }
+  return {h, mx > 0 ? d / mx : 0, mx};
+}
+}  // namespace
+
+void place_color_picker(Frame& f, RectPx window, RectPx area, const UiState& ui, const TextMeasure& m) {
+  if (!ui.color_picker) return;
+  const auto& cp = *ui.color_picker;
+  RectPx anchor{area.x0, area.y0, area.x0, area.y0};
+  if (auto r = f.widget_rect(cp.anchor)) anchor = *r;
+  RectPx panel = panel_rect(window, anchor, m.px(274), m.px(260));
+  if (!valid(panel)) return;
+  f.begin_overlay();
+  f.floating_panel(panel, m.px(12));
+  RectPx c = inset(panel, m.px(10));
+  RectPx picker_area{c.x0, c.y0, c.x1, std::min(c.y1, c.y0 + m.px(210))};
+  if (!valid(picker_area)) return;
+  kivo_ui::color_picker::Hsv hsv;
+  if (cp.current)
+    if (auto rgb = kivo_ui::color_picker::parse_hex(*cp.current)) hsv = to_hsv(*rgb);
+  kivo_ui::text_field::FieldLook look;
+  look.focused = true;
+  look.caret_on = ui.caret_visible;
+  auto geom = kivo_ui::color_picker::ColorPicker{cp.hex, cp.recent, hsv}.draw(f, picker_area, look, m);
+  for (std::size_t i = 0; i < geom.standard.size() && i < 256; ++i)
+    f.hit_area(geom.standard[i], WidgetId{wid::PickerStandard{static_cast<std::uint8_t>(i)}});
+  for (std::size_t i = 0; i < geom.recent.size() && i < 256; ++i)
+    f.hit_area(geom.recent[i], WidgetId{wid::PickerRecent{static_cast<std::uint8_t>(i)}});
+  f.hit_area(geom.sv, WidgetId{wid::PickerSv{}});
+  f.hit_area(geom.hue, WidgetId{wid::PickerHue{}});
+  f.hit_area(geom.hex, WidgetId{wid::PickerHex{}});
+  RectPx ok{c.x0, picker_area.y1 + m.px(6), c.x1, std::min(c.y1, picker_area.y1 + m.px(30))};
+  if (!valid(ok)) return;
+  WidgetId ok_id{wid::PickerApply{}};
+  Button b{.id = ok_id, .content = std::string_view(texts(ui).ui.ok)};
+  b.hovered = hovered(ui, ok_id);
+  b.draw(f, ok, m);
+}
 
 void place_recent_menu(Frame& f, RectPx window, const UiState& ui, const TextMeasure& m) {
   if (ui.doc_caps || !ui.recent_menu_open || !ui.home_recent) return;

@@ -52,6 +52,7 @@ void place_menu_panels(Frame& f, RectPx window, std::span<const TitleSpot> spots
                        const TextMeasure& m, std::span<const menu::MenuNode> tree);
 
 // Overlays.
+void place_color_picker(Frame& f, RectPx window, RectPx area, const UiState& ui, const TextMeasure& m);
 void place_recent_menu(Frame& f, RectPx window, const UiState& ui, const TextMeasure& m);
 void place_confirm(Frame& f, RectPx window, const UiState& ui, const TextMeasure& m);
 void place_update_panel(Frame& f, RectPx window, const UiState& ui, const TextMeasure& m);

@@ -142,9 +142,21 @@ std::vector<Snapshot> snapshots() {
   legacy.scroller = kivo_ui::scrollbar::ScrollerStyle::Legacy;
   out.push_back({"legacy scrollbars", legacy});
   UiState confirm;
-  confirm.home_recent = std::make_shared<std::vector<HomeRow>>(std::vector<HomeRow>{{"a.docx", "/tmp", false}});
+  confirm.home_recent = std::make_shared<std::vector<HomeRow>>(std::vector<HomeRow>{{"a.docx", "hôm qua", "12 KB", false, false}});
   confirm.confirm = Confirm{ConfirmKind::DeleteRecent, 0};
   out.push_back({"confirm", confirm});
+  UiState home;
+  auto rows = std::make_shared<std::vector<HomeRow>>();
+  for (int i = 0; i < 40; ++i) rows->push_back({"file" + std::to_string(i) + ".docx", "hôm qua", "12 KB", i == 3, i == 1});
+  home.home_recent = rows;
+  home.home_recovered = std::make_shared<std::vector<HomeRow>>(std::vector<HomeRow>{{"nháp.docx", "1 phút trước", "", false, false}});
+  home.recent_menu_open = 1;
+  out.push_back({"start screen lists with row menu", home});
+  UiState picker = doc;
+  picker.color_picker = ColorPickerView{};
+  picker.color_picker->anchor = WidgetId{wid::Tool{ToolId::TextColor}};
+  picker.color_picker->current = "3366CC";
+  out.push_back({"colour picker", picker});
   std::size_t n = out.size();
   for (std::size_t i = 0; i < n; ++i) {
     Snapshot en = out[i];
@@ -569,6 +581,60 @@ TEST(Scrollbars, ThumbGeometry) {
   Frame shown = build(overlay, {0, 0, 1000, 700}, m);
   ASSERT_FALSE(shown.scroll_thumbs.empty());
   ASSERT_TRUE(shown.overlay_split);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StartScreen, RecentRowsAndRowMenu) {
+  FixedMeasure m(8, 1);
+  UiState ui;
+  auto rows = std::make_shared<std::vector<HomeRow>>();
+  for (int i = 0; i < 40; ++i) rows->push_back({"f" + std::to_string(i), "", "", false, i == 0});
+  ui.home_recent = rows;
+  ui.home_recent_top = 100;  // clamped to the last full page
+  ui.recent_menu_open = 39;
+  Frame f = build(ui, {0, 0, 1280, 800}, m);
+  std::vector<std::uint16_t> shown;
+  for (const auto& h : f.hits)
+    if (const auto* r = std::get_if<wid::Recent>(&h.id)) shown.push_back(r->index);
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.back(), 39);
+  EXPECT_EQ(shown.front(), 40 - shown.size());
+  // The open row shows its menu icon and the menu: five items, Delete in the error colour.
+  EXPECT_TRUE(f.widget_rect(WidgetId{wid::RecentMenuIcon{39}}));
+  for (std::uint8_t i = 0; i < 5; ++i) EXPECT_TRUE(f.widget_rect(WidgetId{wid::RecentMenuItem{i}})) << int(i);
+  bool delete_error = false;
+  for (const auto& c : f.overlay_cmds())
+    if (const auto* t = std::get_if<kivo_ui::frame::draw::Text>(&c))
+      delete_error |= t->text == viewer::i18n::strings::get(ui.lang).home.recent_delete &&
+                      t->tok == kivo_ui::frame::ColorTok::Error;
+  EXPECT_TRUE(delete_error);
+  // A stale row index draws no menu.
+  ui.recent_menu_open = 40;
+  Frame g = build(ui, {0, 0, 1280, 800}, m);
+  EXPECT_FALSE(g.widget_rect(WidgetId{wid::RecentMenuItem{0}}));
+}
+
+TEST(ColorPicker, AnchorAndHitAreas) {
+  FixedMeasure m(8, 1);
+  UiState ui = doc_state();
+  ui.color_picker = ColorPickerView{};
+  ui.color_picker->anchor = WidgetId{wid::Tool{ToolId::TextColor}};
+  Frame f = build(ui, {0, 0, 2000, 800}, m);
+  auto tool = *f.widget_rect(WidgetId{wid::Tool{ToolId::TextColor}});
+  auto sv = f.widget_rect(WidgetId{wid::PickerSv{}});
+  ASSERT_TRUE(sv);
+  EXPECT_GE(sv->y0, tool.y1);
+  EXPECT_TRUE(f.widget_rect(WidgetId{wid::PickerApply{}}));
+  EXPECT_EQ(f.hit(sv->x0 + 2, sv->y0 + 2), WidgetId{wid::PickerSv{}});
+  // The anchor went to the overflow list: the panel opens at the top-left of the document area.
+  Frame g = build(ui, {0, 0, 500, 800}, m);
+  ASSERT_FALSE(g.widget_rect(WidgetId{wid::Tool{ToolId::TextColor}}));
+  auto sv2 = g.widget_rect(WidgetId{wid::PickerSv{}});
+  ASSERT_TRUE(sv2);
+  EXPECT_NEAR(sv2->x0, g.content.x0 - 22 + 10, 30);  // near the area's left edge
 }
 
 }  // namespace

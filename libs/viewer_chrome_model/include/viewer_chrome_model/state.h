@@ -202,7 +202,9 @@ struct ToastView {
 /// One row of the start screen's recent or recovered list.
 struct HomeRow {
   std::string name;      // the file name shown
-  std::string location;  // the folder or draft time shown beside it
+  std::string modified;  // relative time of the last change or of the draft; empty when unknown
+  std::string size;      // with its unit; empty when unknown
+  bool missing = false;  // the file cannot be read any more: drawn muted
   bool pinned = false;
 };
 
@@ -266,6 +268,8 @@ struct UiState {
   std::optional<std::size_t> recent_menu_open;  // the recent row whose menu is open
   std::shared_ptr<const std::vector<HomeRow>> home_recent;     // shared, newest first
   std::shared_ptr<const std::vector<HomeRow>> home_recovered;  // shared, newest first
+  std::size_t home_recent_top = 0;     // first recent row shown (the list's scroll offset)
+  std::size_t home_recovered_top = 0;  // first recovered row shown
   std::shared_ptr<const doc_defaults::DocDefaultsPrefs> doc_defaults = shared_default_prefs();
   std::shared_ptr<const std::vector<std::string>> fonts;  // installed font names, shared
   bool renderer_gpu = false;                              // the renderer setting chooses the GPU
