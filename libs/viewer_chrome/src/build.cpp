@@ -72,6 +72,7 @@ Frame build(const UiState& ui, RectPx window, const TextMeasure& m) {
   const RectPx doc_area = area;
 
   if (spots) detail::place_menu_panels(f, window, *spots, ui, m, menu::MENU_TREE);
+  detail::place_combo_panel(f, ui, m);
   detail::place_color_picker(f, window, doc_area, ui, m);
   if (!doc) {
     detail::place_recent_menu(f, window, ui, m);

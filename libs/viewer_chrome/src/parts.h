@@ -52,6 +52,14 @@ void place_menu_panels(Frame& f, RectPx window, std::span<const TitleSpot> spots
                        const TextMeasure& m, std::span<const menu::MenuNode> tree);
 
 // Overlays.
+/// One row of a combo list.
+struct ComboRow {
+  std::string label;
+  bool selected = false;  // shows the current value
+};
+std::vector<ComboRow> combo_items(const UiState& ui, const kivo_ui::combo::ComboKind& kind,
+                                  std::span<const kivo_ui::frame::ToolId> overflow);
+void place_combo_panel(Frame& f, const UiState& ui, const TextMeasure& m);
 void place_color_picker(Frame& f, RectPx window, RectPx area, const UiState& ui, const TextMeasure& m);
 void place_recent_menu(Frame& f, RectPx window, const UiState& ui, const TextMeasure& m);
 void place_confirm(Frame& f, RectPx window, const UiState& ui, const TextMeasure& m);

@@ -157,6 +157,15 @@ std::vector<Snapshot> snapshots() {
   picker.color_picker->anchor = WidgetId{wid::Tool{ToolId::TextColor}};
   picker.color_picker->current = "3366CC";
   out.push_back({"colour picker", picker});
+  for (auto tag : {kivo_ui::combo::ComboKindTag::Font, kivo_ui::combo::ComboKindTag::Size,
+                   kivo_ui::combo::ComboKindTag::ParaStyle, kivo_ui::combo::ComboKindTag::StatusZoom}) {
+    UiState c = doc;
+    c.fonts = std::make_shared<std::vector<std::string>>(std::vector<std::string>{"Arial", "Carlito", "Liberation Serif"});
+    c.combo = ComboView{};
+    c.combo->state.kind = kivo_ui::combo::ComboKind::of(tag);
+    c.combo->state.hovered = 1;
+    out.push_back({"combo open", c});
+  }
   std::size_t n = out.size();
   for (std::size_t i = 0; i < n; ++i) {
     Snapshot en = out[i];
@@ -635,6 +644,66 @@ TEST(ColorPicker, AnchorAndHitAreas) {
   auto sv2 = g.widget_rect(WidgetId{wid::PickerSv{}});
   ASSERT_TRUE(sv2);
   EXPECT_NEAR(sv2->x0, g.content.x0 - 22 + 10, 30);  // near the area's left edge
+}
+
+}  // namespace
+
+namespace {
+
+UiState with_combo(kivo_ui::combo::ComboKindTag tag) {
+  UiState ui = doc_state();
+  ui.combo = ComboView{};
+  ui.combo->state.kind = kivo_ui::combo::ComboKind::of(tag);
+  return ui;
+}
+
+std::size_t count_items(const Frame& f) {
+  std::size_t n = 0;
+  for (const auto& h : f.hits) n += std::holds_alternative<wid::ComboItem>(h.id);
+  return n;
+}
+
+TEST(ComboPanel, ListShapes) {
+  using kivo_ui::combo::ComboKindTag;
+  FixedMeasure m(8, 1);
+  // No combo: nothing over the bars.
+  Frame none = build(doc_state(), {0, 0, 1600, 800}, m);
+  EXPECT_FALSE(none.overlay_split);
+  // The size panel: number row first, 40 px wider than the list rule gives.
+  UiState size = with_combo(ComboKindTag::Size);
+  Frame f = build(size, {0, 0, 1600, 800}, m);
+  auto field = f.widget_rect(WidgetId{wid::ComboNumberField{}});
+  auto first = f.widget_rect(WidgetId{wid::ComboItem{0}});
+  ASSERT_TRUE(field && first);
+  EXPECT_NEAR(first->width(), 160, 1e-3);  // max(64, 120, 44 + 2 × 8) + 40
+  EXPECT_GT(first->y0, field->y0);
+  EXPECT_TRUE(f.widget_rect(WidgetId{wid::ComboNumberInc{}}));
+  // A font search without matches still shows the search row alone.
+  UiState font = with_combo(ComboKindTag::Font);
+  font.fonts = std::make_shared<std::vector<std::string>>(std::vector<std::string>{"Arial", "Carlito"});
+  font.combo->search.text = "zzz";
+  Frame g = build(font, {0, 0, 1600, 800}, m);
+  EXPECT_TRUE(g.widget_rect(WidgetId{wid::ComboSearch{}}));
+  EXPECT_EQ(count_items(g), 0u);
+  // 200 fonts scrolled to row 500 show the last page.
+  auto many = std::make_shared<std::vector<std::string>>();
+  for (int i = 0; i < 200; ++i) many->push_back("Font " + std::to_string(1000 + i));
+  font.fonts = many;
+  font.combo->search.text.clear();
+  font.combo->state.top = 500;
+  Frame h = build(font, {0, 0, 1600, 800}, m);
+  std::size_t shown = count_items(h);
+  ASSERT_GT(shown, 0u);
+  EXPECT_TRUE(h.widget_rect(WidgetId{wid::ComboItem{199}}));
+  EXPECT_TRUE(h.widget_rect(WidgetId{wid::ComboItem{static_cast<std::uint16_t>(200 - shown)}}));
+  // A combo whose tool sits in the overflow list opens under the overflow button.
+  UiState spacing = with_combo(ComboKindTag::LineSpacing);
+  Frame k = build(spacing, {0, 0, 500, 800}, m);
+  auto overflow = k.widget_rect(WidgetId{wid::Tool{ToolId::Overflow}});
+  auto row0 = k.widget_rect(WidgetId{wid::ComboItem{0}});
+  ASSERT_TRUE(overflow && row0);
+  EXPECT_GE(row0->y0, overflow->y1);
+  EXPECT_EQ(count_items(k), 7u);
 }
 
 }  // namespace
