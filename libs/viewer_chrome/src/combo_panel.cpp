@@ -1,9 +1,13 @@
 // The drop-down list of an open toolbar or status bar combo.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <limits>
 #include <string>
 
+#include "kivo_ui/palette.h"
 #include "kivo_ui/text_field.h"
+#include "viewer_chrome_model/list_gallery.h"
 #include "kivo_ui/widget.h"
 #include "parts.h"
 #include "viewer_i18n/format.h"
@@ -106,6 +110,170 @@ std::vector<ComboRow> combo_items(const UiState& ui, const ComboKind& kind, std:
   return rows;
 }
 
+namespace {
+
+// The colour the open colour combo shows as current: the text colour ("auto"
+// counts as none) or the highlight.
+std::optional<std::string> current_color(const UiState& ui, ComboKindTag tag) {
+  if (!ui.format) return std::nullopt;
+  if (tag == ComboKindTag::TextColor) {
+    const auto& c = ui.format->color;
+    if (c && c->size() == 4 && kivo_ui::combo::to_lower(*c) == "auto") return std::nullopt;
+    return c;
+  }
+  if (tag == ComboKindTag::Highlight) return ui.format->highlight;
+  return std::nullopt;
+}
+
+// Item i of the colour list: 1 to 10 the standard colours, then the 60 grid cells.
+std::optional<std::string_view> color_at(std::size_t i) {
+  if (i >= 1 && i <= kivo_ui::palette::STANDARD.size()) return kivo_ui::palette::STANDARD[i - 1].hex;
+  std::size_t g = i - 1 - kivo_ui::palette::STANDARD.size();
+  auto grid = kivo_ui::palette::grid();
+  if (i > kivo_ui::palette::STANDARD.size() && g < grid.size()) return std::string_view(grid[g].hex);
+  return std::nullopt;
+}
+
+bool is_hex6(std::string_view s) {
+  return s.size() == 6 && std::all_of(s.begin(), s.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+}
+
+void color_panel(Frame& f, RectPx anchor, ComboKindTag tag, const UiState& ui, const TextMeasure& m) {
+  const auto& t = texts(ui);
+  const float R = line_h(TextSize::LabelLarge, m) + m.px(8);
+  float w = m.px(24) + 10 * m.px(20) + 9 * m.px(4);
+  float h = 2 * R + 7 * m.px(20) + 6 * m.px(4) + m.px(16);
+  RectPx panel = panel_rect(f.window, anchor, w, h);
+  if (!valid(panel)) return;
+  f.begin_overlay();
+  f.floating_panel(panel, m.px(12));
+  RectPx c{panel.x0 + m.px(12), panel.y0 + m.px(4), panel.x1 - m.px(12), panel.y1 - m.px(4)};
+  if (!valid(c)) return;
+  auto hov = ui.combo->state.hovered;
+  RectPx none{c.x0, c.y0, c.x1, std::min(c.y1, c.y0 + R)};
+  if (hov == 0u) f.rect(none, ColorTok::ElementHover, m.px(4));
+  f.hit_area(none, WidgetId{wid::ComboItem{0}});
+  Label{t.color.none, ColorTok::Text, TextSize::LabelLarge}.draw_at_x(f, none, none.x0, m);
+  RectPx more{c.x0, std::max(none.y1, c.y1 - R), c.x1, c.y1};
+  if (hov == std::numeric_limits<std::size_t>::max()) f.rect(more, ColorTok::ElementHover, m.px(4));
+  f.hit_area(more, WidgetId{wid::ComboMoreColors{}});
+  RectPx box{std::max(more.x0, more.x1 - m.px(20)), more.y0, more.x1, more.y1};
+  std::string query = ui.combo->search.text;
+  for (char& ch : query) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  if (query.empty()) {
+    Label{t.color.more, ColorTok::Text, TextSize::LabelLarge}.draw_at_x(f, {more.x0, more.y0, box.x0, more.y1}, more.x0, m);
+  } else {
+    std::string label = i18n::format::fill(t.color.custom, {{"hex", query}});
+    bool ok = is_hex6(query);
+    Label{label, ok ? ColorTok::Text : ColorTok::TextMuted, TextSize::LabelLarge}.draw_at_x(
+        f, {more.x0, more.y0, box.x0, more.y1}, more.x0, m);
+    if (ok) {
+      float side = std::min(box.width(), box.height());
+      float cy = (box.y0 + box.y1) / 2;
+      f.swatch({box.x0, cy - side / 2, box.x0 + side, cy + side / 2}, query, false, false, m);
+    }
+  }
+  auto cur = current_color(ui, tag);
+  float sq = m.px(20), gap = m.px(4);
+  float y = none.y1 + gap;
+  std::size_t item = 1;
+  for (std::size_t row = 0; row < 7; ++row, y += sq + gap) {
+    if (more.y0 - y < sq) break;
+    for (std::size_t col = 0; col < 10; ++col, ++item) {
+      auto hex = color_at(item);
+      if (!hex) break;
+      RectPx r{c.x0 + col * (sq + gap), y, c.x0 + col * (sq + gap) + sq, y + sq};
+      if (r.x1 > c.x1 + 0.01f) continue;  // a panel cut to a narrow window drops the columns beyond it
+      f.swatch(r, *hex, cur && *cur == *hex, hov == item, m);
+      f.hit_area(r, WidgetId{wid::ComboItem{static_cast<std::uint16_t>(item)}});
+    }
+  }
+}
+
+void table_size_panel(Frame& f, RectPx anchor, const UiState& ui, const TextMeasure& m) {
+  const auto& t = texts(ui);
+  const float head = line_h(TextSize::LabelLarge, m) + m.px(8);
+  float w = 2 * m.px(12) + 10 * m.px(18) + 9 * m.px(2);
+  float h = head + 8 * m.px(18) + 7 * m.px(2) + 3 * m.px(4);
+  RectPx panel = panel_rect(f.window, anchor, w, h);
+  if (!valid(panel)) return;
+  f.begin_overlay();
+  f.floating_panel(panel, m.px(12));
+  RectPx c{panel.x0 + m.px(12), panel.y0 + m.px(4), panel.x1 - m.px(12), panel.y1 - m.px(4)};
+  if (!valid(c)) return;
+  auto hov = ui.combo->state.hovered;
+  std::string label = hov ? i18n::format::fill(t.cmd.table.size_label, {{"rows", std::to_string(*hov / 10 + 1)},
+                                                                          {"cols", std::to_string(*hov % 10 + 1)}})
+                          : t.cmd.table.size_hint;
+  Label{label, ColorTok::Text, TextSize::LabelLarge}.draw_at_x(f, {c.x0, c.y0, c.x1, c.y0 + head}, c.x0, m);
+  float y = c.y0 + head + m.px(4);
+  float cell = m.px(18), step = m.px(20), line = m.px(1);
+  for (std::size_t r = 0; r < 8; ++r, y += step) {
+    if (c.y1 - y < cell) break;
+    for (std::size_t col = 0; col < 10; ++col) {
+      RectPx b{c.x0 + col * step, y, c.x0 + col * step + cell, y + cell};
+      if (b.x1 > c.x1 + 0.01f) break;
+      if (hov && r <= *hov / 10 && col <= *hov % 10) {
+        f.rect(b, ColorTok::Accent, m.px(4) * 0.3f);
+      } else {
+        f.rect({b.x0, b.y0, b.x1, b.y0 + line}, ColorTok::Border, 0);
+        f.rect({b.x0, b.y1 - line, b.x1, b.y1}, ColorTok::Border, 0);
+        f.rect({b.x0, b.y0, b.x0 + line, b.y1}, ColorTok::Border, 0);
+        f.rect({b.x1 - line, b.y0, b.x1, b.y1}, ColorTok::Border, 0);
+      }
+      f.hit_area(b, WidgetId{wid::ComboItem{static_cast<std::uint16_t>(10 * r + col)}});
+    }
+  }
+}
+
+// The numbering gallery. The snapshot carries no list facts of the paragraph,
+// so the no-list cell is the current one; the recent row shows the default
+// recent template.
+void gallery_panel(Frame& f, RectPx anchor, const UiState& ui, const TextMeasure& m) {
+  const auto& t = texts(ui);
+  auto cells = list_gallery::numbering_cells();
+  std::vector<const list_gallery::GalleryCell*> recent;
+  if (auto key = list_gallery::template_from_key("n1"))
+    for (const auto& cell : cells)
+      if (cell.key == key) {
+        recent.push_back(&cell);
+        break;
+      }
+  const float side = m.px(64), gap = m.px(8), head = line_h(TextSize::LabelSmall, m) + m.px(8);
+  std::size_t n = cells.size(), rows = (n + 2) / 3;
+  float w = 3 * side + 2 * gap + 2 * gap;
+  float h = 2 * gap + 2 * head + (recent.empty() ? 0 : m.px(72)) + rows * side + (rows > 0 ? rows - 1 : 0) * gap;
+  RectPx panel = panel_rect(f.window, anchor, w, h);
+  if (!valid(panel)) return;
+  f.begin_overlay();
+  f.floating_panel(panel, m.px(12));
+  RectPx c{panel.x0 + gap, panel.y0 + gap, panel.x1 - gap, panel.y1 - gap};
+  if (!valid(c)) return;
+  float y = c.y0;
+  Label{t.menu.format_list_recent, ColorTok::TextMuted, TextSize::LabelSmall}.draw_at_x(f, {c.x0, y, c.x1, y + head}, c.x0, m);
+  y += head;
+  if (!recent.empty()) {
+    for (std::size_t i = 0; i < recent.size(); ++i) {
+      float x0 = c.x0 + i * (side + gap);
+      RectPx r{std::min(x0, c.x1), y, std::min(x0 + side, c.x1), std::min(y + side, c.y1)};
+      list_panel::draw_preview(f, r, *recent[i], t.menu.format_list_none, m);
+    }
+    y += side + gap;
+  }
+  Label{t.menu.format_list_library, ColorTok::TextMuted, TextSize::LabelSmall}.draw_at_x(f, {c.x0, y, c.x1, y + head}, c.x0, m);
+  y += head;
+  for (std::size_t k = 0; k < n; ++k) {
+    float x0 = c.x0 + (k % 3) * (side + gap), y0 = y + (k / 3) * (side + gap);
+    RectPx r{std::min(x0, c.x1), std::min(y0, c.y1), std::min(x0 + side, c.x1), std::min(y0 + side, c.y1)};
+    if (!cells[k].key) f.rect(r, ColorTok::ElementActive, m.px(4));
+    f.border(r, ColorTok::Border, m.px(1), m.px(4));
+    f.hit_area(r, WidgetId{wid::ComboItem{static_cast<std::uint16_t>(k)}});
+    list_panel::draw_preview(f, r, cells[k], t.menu.format_list_none, m);
+  }
+}
+
+}  // namespace
+
 void place_combo_panel(Frame& f, const UiState& ui, const TextMeasure& m) {
   if (!ui.combo || !ui.combo->state.kind) return;
   const ComboKind kind = *ui.combo->state.kind;
@@ -113,11 +281,17 @@ void place_combo_panel(Frame& f, const UiState& ui, const TextMeasure& m) {
   std::optional<RectPx> anchor = id ? f.widget_rect(*id) : std::nullopt;
   if (!anchor) anchor = f.widget_rect(WidgetId{wid::Tool{ToolId::Overflow}});
   if (!anchor) return;
-  // The palette, table-size and gallery panels are not drawn by this list.
-  if (kind.tag == ComboKindTag::TextColor || kind.tag == ComboKindTag::Highlight ||
-      kind.tag == ComboKindTag::NumberingLib || kind.tag == ComboKindTag::BulletLib ||
-      kind.tag == ComboKindTag::TableSize || kind.tag == ComboKindTag::Pref || kind.tag == ComboKindTag::ColorTheme)
-    return;
+  switch (kind.tag) {
+    case ComboKindTag::TextColor:
+    case ComboKindTag::Highlight: color_panel(f, *anchor, kind.tag, ui, m); return;
+    case ComboKindTag::TableSize: table_size_panel(f, *anchor, ui, m); return;
+    case ComboKindTag::NumberingLib: gallery_panel(f, *anchor, ui, m); return;
+    // The bullet gallery's cells and the preference lists are not part of this frame builder yet.
+    case ComboKindTag::BulletLib:
+    case ComboKindTag::Pref:
+    case ComboKindTag::ColorTheme: return;
+    default: break;
+  }
   const RectPx window = f.window;
   auto items = combo_items(ui, kind, f.overflow);
   const bool search = kind.tag == ComboKindTag::Font;

@@ -158,7 +158,9 @@ std::vector<Snapshot> snapshots() {
   picker.color_picker->current = "3366CC";
   out.push_back({"colour picker", picker});
   for (auto tag : {kivo_ui::combo::ComboKindTag::Font, kivo_ui::combo::ComboKindTag::Size,
-                   kivo_ui::combo::ComboKindTag::ParaStyle, kivo_ui::combo::ComboKindTag::StatusZoom}) {
+                   kivo_ui::combo::ComboKindTag::ParaStyle, kivo_ui::combo::ComboKindTag::StatusZoom,
+                   kivo_ui::combo::ComboKindTag::TextColor, kivo_ui::combo::ComboKindTag::TableSize,
+                   kivo_ui::combo::ComboKindTag::NumberingLib}) {
     UiState c = doc;
     c.fonts = std::make_shared<std::vector<std::string>>(std::vector<std::string>{"Arial", "Carlito", "Liberation Serif"});
     c.combo = ComboView{};
@@ -704,6 +706,61 @@ TEST(ComboPanel, ListShapes) {
   ASSERT_TRUE(overflow && row0);
   EXPECT_GE(row0->y0, overflow->y1);
   EXPECT_EQ(count_items(k), 7u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ComboPanel, ColourAndTableGrids) {
+  using kivo_ui::combo::ComboKindTag;
+  using kivo_ui::frame::ColorTok;
+  FixedMeasure m(8, 1);
+  struct Case {
+    std::string query;
+    bool preview;
+  };
+  const Case cases[] = {{"1a2b3c", true}, {"1a2b", false}, {"", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.query);
+    UiState ui = with_combo(ComboKindTag::TextColor);
+    ui.lang = kivo_ui::lang::Lang::En;
+    ui.combo->search.text = c.query;
+    ui.format = FormatInfo{};
+    ui.format->color = "D93025";  // the standard red, item 2
+    Frame f = build(ui, {0, 0, 1600, 800}, m);
+    ASSERT_TRUE(f.widget_rect(WidgetId{wid::ComboMoreColors{}}));
+    std::size_t marked = 0, swatches = 0;
+    bool preview = false;
+    for (const auto& cmd : f.overlay_cmds())
+      if (const auto* sw = std::get_if<kivo_ui::frame::draw::Swatch>(&cmd)) {
+        ++swatches;
+        marked += sw->marked;
+        preview |= sw->color == kivo_ui::frame::Rgb{0x1A, 0x2B, 0x3C};
+      }
+    EXPECT_EQ(preview, c.preview);
+    EXPECT_EQ(swatches, 70u + (c.preview ? 1 : 0));
+    EXPECT_GE(marked, 1u);  // red appears in the standard row (and may recur in the grid)
+    const auto& texts = viewer::i18n::strings::get(ui.lang).color;
+    bool muted_label = false;
+    for (const auto& cmd : f.overlay_cmds())
+      if (const auto* t = std::get_if<kivo_ui::frame::draw::Text>(&cmd))
+        if (t->text != texts.none && t->text != texts.more) muted_label |= t->tok == ColorTok::TextMuted;
+    EXPECT_EQ(muted_label, !c.query.empty() && !c.preview);
+  }
+  UiState table = with_combo(ComboKindTag::TableSize);
+  table.combo->state.hovered = 24;
+  Frame f = build(table, {0, 0, 1600, 800}, m);
+  std::size_t filled = 0, cells = 0;
+  for (const auto& cmd : f.overlay_cmds())
+    if (const auto* r = std::get_if<kivo_ui::frame::draw::Rect>(&cmd)) filled += r->tok == ColorTok::Accent;
+  for (const auto& h : f.hits) cells += std::holds_alternative<wid::ComboItem>(h.id);
+  EXPECT_EQ(filled, 15u);
+  EXPECT_EQ(cells, 80u);
+  bool header = false;
+  for (const auto& cmd : f.overlay_cmds())
+    if (const auto* t = std::get_if<kivo_ui::frame::draw::Text>(&cmd)) header |= t->text.find('3') != std::string::npos && t->text.find('5') != std::string::npos;
+  EXPECT_TRUE(header);
 }
 
 }  // namespace
