@@ -4,8 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include <fmt/format.h>
-
 #include "kivo_ui/scrollbar.h"
 #include "kivo_ui/slider.h"
 #include "kivo_ui/widget.h"
@@ -401,19 +399,8 @@ void draw_pane(Frame& f, RectPx pane, Side side, const UiState& ui, const TextMe
   float line = std::min(m.px(1), content.y1 - strip.y1);
   f.rect({content.x0, strip.y1, content.x1, strip.y1 + line}, ColorTok::BorderSubtle, 0);
   RectPx rest{content.x0 + m.px(12), strip.y1 + line, content.x1 - m.px(12), content.y1};
-  if (sel == 2 && ui.find) {
-    // The find panel's rows: a summary line and one line per result group.
-    float rh = line_h(TextSize::BodyMedium, m) + m.px(8);
-    float y = rest.y0 + m.px(8);
-    std::uint32_t gi = 0;
-    for (const auto& group : ui.find->groups) {
-      if (y + rh > rest.y1) break;
-      RectPx r{rest.x0, y, rest.x1, y + rh};
-      f.hit_area(r, WidgetId{wid::Find{{kivo_ui::frame::ids::FindPartKind::Group, gi++}}});
-      std::string title = fmt::format("{} {} · {}", t.app.page, group.page, group.hits.size());
-      Label{title, ColorTok::Text, TextSize::BodyMedium}.draw_elided(f, r, t.ui.ellipsis, m);
-      y += rh;
-    }
+  if (sel == 2) {
+    draw_find_panel(f, rest, ui, m);
     return;
   }
   coming_soon(rest);

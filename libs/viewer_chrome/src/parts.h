@@ -29,6 +29,8 @@ bool hovered(const UiState& ui, const WidgetId& id);
 void place_toolbar(Frame& f, RectPx& area, const UiState& ui, const TextMeasure& m);
 void place_status_bar(Frame& f, RectPx& area, const UiState& ui, const TextMeasure& m);
 void draw_pane(Frame& f, RectPx pane, kivo_ui::frame::ids::Side side, const UiState& ui, const TextMeasure& m);
+/// The find panel in the Find tab's content area.
+void draw_find_panel(Frame& f, RectPx area, const UiState& ui, const TextMeasure& m);
 void place_rulers(Frame& f, RectPx& area, const UiState& ui, const TextMeasure& m);
 void place_scrollbars(Frame& f, RectPx& area, const UiState& ui, const TextMeasure& m);
 void place_home(Frame& f, RectPx area, const UiState& ui, const TextMeasure& m);

@@ -19,6 +19,7 @@ using kivo_ui::measure::FixedMeasure;
 using viewer::ui::chrome::build;
 using viewer::ui::chrome::content_for;
 using namespace viewer::ui::state;
+namespace find_panel = viewer::ui::find_panel;
 namespace wid = kivo_ui::frame::ids::wid;
 namespace detail = viewer::ui::chrome::detail;
 
@@ -84,6 +85,26 @@ void check_frame(const Frame& f, const UiState& ui, RectPx window, const FixedMe
   }
 }
 
+find_panel::FindView find_view() {
+  find_panel::FindView v;
+  v.query.text = "kivo";
+  v.find_line.text = "kivo";
+  v.replace_open = true;
+  v.advanced_open = true;
+  std::uint32_t id = 0;
+  for (std::uint64_t page = 1; page <= 6; ++page) {
+    find_panel::FindGroup g;
+    g.page = page;
+    g.expanded = page != 2;
+    for (int i = 0; i < 5; ++i)
+      g.hits.push_back({"before text ", "kivo", " after the match", id++, false, page == 3 && i == 0});
+    v.groups.push_back(g);
+  }
+  v.total = id;
+  v.selected = 27;
+  return v;
+}
+
 struct Snapshot {
   const char* name;
   UiState ui;
@@ -138,6 +159,9 @@ std::vector<Snapshot> snapshots() {
   panes.sidebars.right.shown = true;
   panes.sidebars.tab = 2;
   out.push_back({"side panes", panes});
+  UiState find = panes;
+  find.find = find_view();
+  out.push_back({"find panel", find});
   UiState legacy = doc;
   legacy.scroller = kivo_ui::scrollbar::ScrollerStyle::Legacy;
   out.push_back({"legacy scrollbars", legacy});
@@ -761,6 +785,46 @@ TEST(ComboPanel, ColourAndTableGrids) {
   for (const auto& cmd : f.overlay_cmds())
     if (const auto* t = std::get_if<kivo_ui::frame::draw::Text>(&cmd)) header |= t->text.find('3') != std::string::npos && t->text.find('5') != std::string::npos;
   EXPECT_TRUE(header);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FindPanel, ResultsAndSelection) {
+  FixedMeasure m(7, 1);
+  using kivo_ui::frame::ids::FindPart;
+  using kivo_ui::frame::ids::FindPartKind;
+  UiState ui = doc_state();
+  ui.sidebars.left.shown = true;
+  ui.sidebars.left.width = 360;
+  ui.sidebars.tab = 2;
+  // No view yet: the empty query field with its toggles and the More button.
+  Frame empty = build(ui, {0, 0, 1400, 900}, m);
+  EXPECT_TRUE(empty.widget_rect(WidgetId{wid::Find{FindPart{FindPartKind::FindField, 0}}}));
+  EXPECT_TRUE(empty.widget_rect(WidgetId{wid::Find{FindPart{FindPartKind::ToggleCase, 0}}}));
+  EXPECT_TRUE(empty.widget_rect(WidgetId{wid::Find{FindPart{FindPartKind::More, 0}}}));
+  EXPECT_FALSE(empty.widget_rect(WidgetId{wid::Find{FindPart{FindPartKind::Group, 0}}}));
+
+  ui.find = find_view();
+  Frame f = build(ui, {0, 0, 1400, 900}, m);
+  // The collapsed group lists no hits; the selected hit far down is scrolled into view.
+  EXPECT_FALSE(f.widget_rect(WidgetId{wid::Find{FindPart{FindPartKind::Hit, 5}}}));
+  auto sel = f.widget_rect(WidgetId{wid::Find{FindPart{FindPartKind::Hit, 27}}});
+  ASSERT_TRUE(sel);
+  EXPECT_TRUE(f.widget_rect(WidgetId{wid::Find{FindPart{FindPartKind::ReplaceHit, 27}}}));
+  EXPECT_TRUE(f.widget_rect(WidgetId{wid::Find{FindPart{FindPartKind::ExcludeHit, 27}}}));
+  auto viewport = std::find_if(f.scroll_viewports.begin(), f.scroll_viewports.end(), [](const auto& p) {
+    return p.first == kivo_ui::frame::ScrollId::of(kivo_ui::frame::scroll::ScrollKind::FindResults);
+  });
+  ASSERT_NE(viewport, f.scroll_viewports.end());
+  EXPECT_LE(sel->y1, viewport->second.y1 + 0.01f);
+  // A read-only hit in a header has no hit area.
+  ui.find->selected = 10;
+  ui.find->scroll_to = 0;
+  Frame g = build(ui, {0, 0, 1400, 900}, m);
+  EXPECT_FALSE(g.widget_rect(WidgetId{wid::Find{FindPart{FindPartKind::Hit, 10}}}));
+  EXPECT_TRUE(g.widget_rect(WidgetId{wid::Find{FindPart{FindPartKind::Hit, 11}}}));
 }
 
 }  // namespace
