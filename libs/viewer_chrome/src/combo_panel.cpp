@@ -134,6 +134,18 @@ std::optional<std::string_view> color_at(std::size_t i) {
   return std::nullopt;
 }
 
+// Places a grid panel next to its anchor, draws its floating background and
+// gives its content area (inset `dx` left and right, `dy` top and bottom).
+std::optional<RectPx> open_panel(Frame& f, RectPx anchor, float w, float h, float dx, float dy, const TextMeasure& m) {
+  RectPx panel = panel_rect(f.window, anchor, w, h);
+  if (!valid(panel)) return std::nullopt;
+  f.begin_overlay();
+  f.floating_panel(panel, m.px(12));
+  RectPx c{panel.x0 + dx, panel.y0 + dy, panel.x1 - dx, panel.y1 - dy};
+  if (!valid(c)) return std::nullopt;
+  return c;
+}
+
 bool is_hex6(std::string_view s) {
   return s.size() == 6 && std::all_of(s.begin(), s.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
 }
@@ -141,14 +153,10 @@ bool is_hex6(std::string_view s) {
 void color_panel(Frame& f, RectPx anchor, ComboKindTag tag, const UiState& ui, const TextMeasure& m) {
   const auto& t = texts(ui);
   const float R = line_h(TextSize::LabelLarge, m) + m.px(8);
-  float w = m.px(24) + 10 * m.px(20) + 9 * m.px(4);
-  float h = 2 * R + 7 * m.px(20) + 6 * m.px(4) + m.px(16);
-  RectPx panel = panel_rect(f.window, anchor, w, h);
-  if (!valid(panel)) return;
-  f.begin_overlay();
-  f.floating_panel(panel, m.px(12));
-  RectPx c{panel.x0 + m.px(12), panel.y0 + m.px(4), panel.x1 - m.px(12), panel.y1 - m.px(4)};
-  if (!valid(c)) return;
+  auto content = open_panel(f, anchor, m.px(24) + 10 * m.px(20) + 9 * m.px(4),
+                            2 * R + 7 * m.px(20) + 6 * m.px(4) + m.px(16), m.px(12), m.px(4), m);
+  if (!content) return;
+  const RectPx c = *content;
   auto hov = ui.combo->state.hovered;
   RectPx none{c.x0, c.y0, c.x1, std::min(c.y1, c.y0 + R)};
   if (hov == 0u) f.rect(none, ColorTok::ElementHover, m.px(4));
@@ -193,14 +201,10 @@ void color_panel(Frame& f, RectPx anchor, ComboKindTag tag, const UiState& ui, c
 void table_size_panel(Frame& f, RectPx anchor, const UiState& ui, const TextMeasure& m) {
   const auto& t = texts(ui);
   const float head = line_h(TextSize::LabelLarge, m) + m.px(8);
-  float w = 2 * m.px(12) + 10 * m.px(18) + 9 * m.px(2);
-  float h = head + 8 * m.px(18) + 7 * m.px(2) + 3 * m.px(4);
-  RectPx panel = panel_rect(f.window, anchor, w, h);
-  if (!valid(panel)) return;
-  f.begin_overlay();
-  f.floating_panel(panel, m.px(12));
-  RectPx c{panel.x0 + m.px(12), panel.y0 + m.px(4), panel.x1 - m.px(12), panel.y1 - m.px(4)};
-  if (!valid(c)) return;
+  auto content = open_panel(f, anchor, 2 * m.px(12) + 10 * m.px(18) + 9 * m.px(2),
+                            head + 8 * m.px(18) + 7 * m.px(2) + 3 * m.px(4), m.px(12), m.px(4), m);
+  if (!content) return;
+  const RectPx c = *content;
   auto hov = ui.combo->state.hovered;
   std::string label = hov ? i18n::format::fill(t.cmd.table.size_label, {{"rows", std::to_string(*hov / 10 + 1)},
                                                                           {"cols", std::to_string(*hov % 10 + 1)}})
@@ -243,12 +247,9 @@ void gallery_panel(Frame& f, RectPx anchor, const UiState& ui, const TextMeasure
   std::size_t n = cells.size(), rows = (n + 2) / 3;
   float w = 3 * side + 2 * gap + 2 * gap;
   float h = 2 * gap + 2 * head + (recent.empty() ? 0 : m.px(72)) + rows * side + (rows > 0 ? rows - 1 : 0) * gap;
-  RectPx panel = panel_rect(f.window, anchor, w, h);
-  if (!valid(panel)) return;
-  f.begin_overlay();
-  f.floating_panel(panel, m.px(12));
-  RectPx c{panel.x0 + gap, panel.y0 + gap, panel.x1 - gap, panel.y1 - gap};
-  if (!valid(c)) return;
+  auto content = open_panel(f, anchor, w, h, gap, gap, m);
+  if (!content) return;
+  const RectPx c = *content;
   float y = c.y0;
   Label{t.menu.format_list_recent, ColorTok::TextMuted, TextSize::LabelSmall}.draw_at_x(f, {c.x0, y, c.x1, y + head}, c.x0, m);
   y += head;

@@ -303,39 +303,45 @@ void place_update_panel(Frame& f, RectPx window, const UiState& ui, const TextMe
   if (secondary) text_button(f, p.x0 - m.px(8), row, WidgetId{wid::UpdateSecondary{}}, *secondary, false, ui, m);
 }
 
+namespace {
+// A dialog of labelled number fields with Cancel and OK.
+template <std::size_t N, class FieldId>
+void number_dialog(Frame& f, RectPx window, std::string_view title, float body_w, float label_w,
+                   std::vector<kivo_ui::dialog::DialogButton> buttons, const std::array<kivo_textline::TextLine, N>& lines,
+                   const std::array<const std::string*, N>& labels, const UiState& ui, const TextMeasure& m) {
+  float r = std::max(m.px(32), line_h(TextSize::LabelLarge, m));
+  kivo_ui::dialog::Dialog d;
+  d.title = title;
+  d.body_w = body_w;
+  d.body_h = N * r + (N - 1) * m.px(8);
+  d.buttons = std::move(buttons);
+  auto body = draw_dialog(f, window, d, ui, m);
+  if (body) draw_field_rows<N, FieldId>(f, *body, lines, labels, label_w, ui, m);
+}
+}  // namespace
+
 void place_para_dialog(Frame& f, RectPx window, const UiState& ui, const TextMeasure& m) {
   if (!ui.para_dialog) return;
   const auto& t = texts(ui);
-  float r = std::max(m.px(32), line_h(TextSize::LabelLarge, m));
-  kivo_ui::dialog::Dialog d;
-  d.title = t.para.para_dialog_title;
-  d.body_w = m.px(280);
-  d.body_h = 4 * r + 3 * m.px(8);
-  d.buttons = {{WidgetId{wid::ParaDialogCancel{}}, t.ui.cancel, true}, {WidgetId{wid::ParaDialogOk{}}, t.ui.ok, false}};
-  auto body = draw_dialog(f, window, d, ui, m);
-  if (!body) return;
-  std::array<const std::string*, 4> labels = {&t.para.para_dialog_line, &t.para.para_dialog_space_before,
-                                              &t.para.para_dialog_space_after, &t.para.para_dialog_indent};
-  draw_field_rows<4, wid::ParaDialogField>(f, *body, ui.para_dialog->lines, labels, m.px(150), ui, m);
+  const auto& p = t.para;
+  number_dialog<4, wid::ParaDialogField>(
+      f, window, p.para_dialog_title, m.px(280), m.px(150),
+      {{WidgetId{wid::ParaDialogCancel{}}, t.ui.cancel, true}, {WidgetId{wid::ParaDialogOk{}}, t.ui.ok, false}},
+      ui.para_dialog->lines,
+      {&p.para_dialog_line, &p.para_dialog_space_before, &p.para_dialog_space_after, &p.para_dialog_indent}, ui, m);
 }
 
 void place_page_custom(Frame& f, RectPx window, const UiState& ui, const TextMeasure& m) {
   if (!ui.page_custom) return;
   const auto& t = texts(ui);
-  float r = std::max(m.px(32), line_h(TextSize::LabelLarge, m));
-  kivo_ui::dialog::Dialog d;
-  d.title = t.prefs.page_custom_title;
-  d.body_w = m.px(300);
-  d.body_h = 6 * r + 5 * m.px(8);
-  d.buttons = {{WidgetId{wid::PageCustomCancel{}}, t.ui.cancel, true},
-               {WidgetId{wid::PageCustomOk{}}, t.ui.ok, false}};
-  auto body = draw_dialog(f, window, d, ui, m);
-  if (!body) return;
   const auto& p = t.prefs;
-  std::array<const std::string*, 6> labels = {&p.page_custom_margin_top,  &p.page_custom_margin_bottom,
-                                              &p.page_custom_margin_left, &p.page_custom_margin_right,
-                                              &p.page_custom_paper_w,     &p.page_custom_paper_h};
-  draw_field_rows<6, wid::PageCustomField>(f, *body, ui.page_custom->lines, labels, m.px(180), ui, m);
+  number_dialog<6, wid::PageCustomField>(
+      f, window, p.page_custom_title, m.px(300), m.px(180),
+      {{WidgetId{wid::PageCustomCancel{}}, t.ui.cancel, true}, {WidgetId{wid::PageCustomOk{}}, t.ui.ok, false}},
+      ui.page_custom->lines,
+      {&p.page_custom_margin_top, &p.page_custom_margin_bottom,
+       &p.page_custom_margin_left, &p.page_custom_margin_right, &p.page_custom_paper_w, &p.page_custom_paper_h},
+      ui, m);
 }
 
 namespace {

@@ -534,12 +534,16 @@ TEST(Toasts, StackAndFailuresStay) {
 
   // An open menu panel pushes the first toast under it.
   UiState menu = ui;
-  menu.menu.open = MenuPath::root(5);
-  Frame g = build(menu, {0, 0, 1000, 700}, m);
+  menu.menu.open = MenuPath::root(6);
+  menu.toasts[0].text = std::string(80, 'x');  // wide enough to reach under the Help panel
+  Frame g = build(menu, {0, 0, 700, 700}, m);
   auto first = g.widget_rect(WidgetId{wid::Toast{0}});
   ASSERT_TRUE(first);
-  for (const auto& region : g.overlay_regions)
-    if (!(region == *first)) EXPECT_FALSE(overlaps(region, *first) && region.y1 > first->y0 && region.y0 < first->y1 && region.x0 < first->x1 && first->x0 < region.x1 && !(std::find_if(g.hits.begin(), g.hits.end(), [&](const auto& h) { return h.rect == region; }) != g.hits.end()));
+  ASSERT_FALSE(g.overlay_regions.empty());
+  const RectPx menu_panel = g.overlay_regions.front();  // placed before the toasts
+  EXPECT_FALSE(overlaps(menu_panel, *first));
+  ASSERT_TRUE(menu_panel.x0 < first->x1 && first->x0 < menu_panel.x1);
+  EXPECT_NEAR(first->y0, menu_panel.y1 + 8, 1e-3);
 
   // A window with room for only a few toasts: successes beyond the room are
   // dropped but the failure is still shown.
