@@ -261,6 +261,26 @@ TableIn from_wml(const XmlTree& tree, const model::Table& table, const kivo_styl
 
   std::optional<std::string> style;
   if (const auto* pr = table.tbl_pr.operator->()) read_tbl_pr(tree, *pr, t, style);
+  if (styles) {
+    // The table style's borders lie under the table's own: read again over them.
+    const auto edges = styles->table_borders(style ? std::optional<std::string_view>(*style) : std::nullopt);
+    if (!edges.empty()) {
+      TableIn base;
+      for (const auto& e : edges) {
+        const float w = border_width(e.sz, e.val);
+        if (e.edge == "left" || e.edge == "start") base.border_left = w;
+        else if (e.edge == "right" || e.edge == "end") base.border_right = w;
+        else if (e.edge == "insideV") base.border_inside_v = w;
+        else if (e.edge == "top" || e.edge == "bottom" || e.edge == "insideH") base.border_h = std::max(base.border_h, w);
+      }
+      std::optional<std::string> again;
+      if (const auto* pr = table.tbl_pr.operator->()) read_tbl_pr(tree, *pr, base, again);
+      t.border_left = base.border_left;
+      t.border_right = base.border_right;
+      t.border_inside_v = base.border_inside_v;
+      t.border_h = base.border_h;
+    }
+  }
 
   if (styles && (!t.cell_mar.left || !t.cell_mar.right)) {
     const auto [left, right] =

@@ -53,6 +53,17 @@ void read_cell_margins(const XmlTree& tree, NodeId tbl_pr, StyleDef& def) {
   }
 }
 
+/// tblPr/tblBorders of a table style.
+void read_table_borders(const XmlTree& tree, NodeId tbl_pr, StyleDef& def) {
+  for (NodeId borders : parse::elem_children(tree, tbl_pr)) {
+    auto tag = tree.read_tag(borders);
+    if (!tag || !tag->is("tblBorders")) continue;
+    for (NodeId edge : parse::elem_children(tree, borders))
+      if (auto et = tree.read_tag(edge))
+        def.tbl_borders.push_back({std::string(et->local_name()), et->attr("sz"), et->attr("val")});
+  }
+}
+
 void parse_style(StyleSheet& sheet, const XmlTree& tree, NodeId id, const kivo_xmltree::ParsedTag& tag) {
   auto style_id = tag.attr("styleId");
   if (!style_id) return;
@@ -70,6 +81,7 @@ void parse_style(StyleSheet& sheet, const XmlTree& tree, NodeId id, const kivo_x
       def.based_on = child_tag->attr("val");
     } else if (name == "tblPr") {
       read_cell_margins(tree, child, def);
+      read_table_borders(tree, child, def);
     }
   }
   auto is_default = tag.attr("default");
@@ -139,6 +151,20 @@ std::pair<std::optional<float>, std::optional<float>> StyleSheet::table_cell_mar
       if (def->cell_mar_left) out.first = def->cell_mar_left;
       if (def->cell_mar_right) out.second = def->cell_mar_right;
     }
+  };
+  if (default_table_style) walk(*default_table_style);
+  if (table_style) walk(*table_style);
+  return out;
+}
+
+std::vector<TableBorderEdge> StyleSheet::table_borders(std::optional<std::string_view> table_style) const {
+  std::vector<TableBorderEdge> out;
+  auto walk = [&](std::string_view id) {
+    for (const StyleDef* def : chain(id))
+      for (const TableBorderEdge& e : def->tbl_borders) {
+        std::erase_if(out, [&](const TableBorderEdge& o) { return o.edge == e.edge; });
+        out.push_back(e);
+      }
   };
   if (default_table_style) walk(*default_table_style);
   if (table_style) walk(*table_style);

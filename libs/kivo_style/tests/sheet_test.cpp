@@ -126,4 +126,24 @@ TEST(StyleSheet, TableCellMargins) {
   EXPECT_EQ(sheet_of("").table_cell_mar(std::nullopt), (Mar{}));
 }
 
+TEST(StyleSheet, TableBordersFollowTheChain) {
+  auto tbl = [](std::string_view id, std::string_view borders, std::string_view extra = "") {
+    return style(id, "table", std::string("<w:tblPr><w:tblBorders>") + std::string(borders) +
+                                  "</w:tblBorders></w:tblPr>",
+                 extra);
+  };
+  StyleSheet s = sheet_of(tbl("Grid", R"(<w:top w:val="single" w:sz="4"/><w:insideV w:val="single" w:sz="4"/>)") +
+                          tbl("Def", R"(<w:left w:val="single" w:sz="8"/>)", R"(w:default="1")") +
+                          style("Child", "table",
+                                R"(<w:basedOn w:val="Grid"/><w:tblPr><w:tblBorders><w:top w:val="nil"/>)"
+                                R"(</w:tblBorders></w:tblPr>)"));
+  using E = kivo_style::TableBorderEdge;
+  EXPECT_EQ(s.table_borders("Grid"), (std::vector<E>{{"left", "8", "single"}, {"top", "4", "single"},
+                                                      {"insideV", "4", "single"}}));
+  EXPECT_EQ(s.table_borders("Child"), (std::vector<E>{{"left", "8", "single"}, {"insideV", "4", "single"},
+                                                       {"top", std::nullopt, "nil"}}));
+  EXPECT_EQ(s.table_borders(std::nullopt), (std::vector<E>{{"left", "8", "single"}}));
+  EXPECT_TRUE(sheet_of("").table_borders("Grid").empty());
+}
+
 }  // namespace

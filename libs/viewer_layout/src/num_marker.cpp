@@ -33,6 +33,39 @@ std::optional<std::uint32_t> level_size(std::string_view s) {
   return static_cast<std::uint32_t>(std::clamp<std::uint64_t>(v, 2, 3276));
 }
 
+// Symbol and Wingdings bullets are written in the private-use area (U+F0xx);
+// without those fonts they are drawn with their Unicode equivalents.
+std::string symbol_to_unicode(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto b0 = static_cast<unsigned char>(text[i]);
+    if (b0 == 0xEF && i + 2 < text.size() && (static_cast<unsigned char>(text[i + 1]) & 0xFC) == 0x80) {
+      const unsigned cp = 0xF000u | ((static_cast<unsigned char>(text[i + 1]) & 0x3Fu) << 6) |
+                          (static_cast<unsigned char>(text[i + 2]) & 0x3Fu);
+      const char* repl = nullptr;
+      switch (cp) {
+        case 0xF0B7: repl = "\u2022"; break;  // bullet
+        case 0xF0A7: repl = "\u25AA"; break;  // small square
+        case 0xF0FC: repl = "\u2713"; break;  // check mark
+        case 0xF0D8: repl = "\u27A2"; break;  // arrowhead
+        case 0xF076: repl = "\u2756"; break;  // diamond of four
+        case 0xF06E: repl = "\u25A0"; break;  // black square
+        case 0xF06F: repl = "\u25A1"; break;  // white square
+        case 0xF071: repl = "\u2751"; break;  // shadowed square
+        case 0xF0A8: repl = "\u25CB"; break;  // circle
+        default: break;
+      }
+      if (repl) {
+        out += repl;
+        i += 2;
+        continue;
+      }
+    }
+    out += text[i];
+  }
+  return out;
+}
+
 }  // namespace
 
 std::optional<ListMarker> advance(const Engine& engine, kivo_numbering::Counters& counters,
@@ -77,6 +110,12 @@ std::optional<MarkerPlan> plan(Engine& engine, const kivo_xmltree::XmlTree& tree
   auto shaped = shape_text::shape_family_text(engine, p.family, p.bold, p.italic, marker.marker.text, p.size,
                                               pack_rgb(p.color));
   if (!shaped) return std::nullopt;
+  const bool missing = std::any_of(shaped->first.begin(), shaped->first.end(), [](const Placed& g) { return g.glyph == 0; });
+  if (missing) {
+    if (const std::string text = symbol_to_unicode(marker.marker.text); text != marker.marker.text)
+      if (auto again = shape_text::shape_family_text(engine, p.family, p.bold, p.italic, text, p.size, pack_rgb(p.color)))
+        shaped = std::move(again);
+  }
   const float w = shaped->second;
   const kivo_style::ParaProps& pp = props.props;
   float start = pp.ind_left + std::max(pp.first_line, 0.0f) - std::max(pp.hanging, 0.0f);

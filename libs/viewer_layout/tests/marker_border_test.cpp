@@ -83,6 +83,31 @@ TEST(ListMarkers, AdvancePlanPaint) {
   EXPECT_FLOAT_EQ(page.glyphs[0].y, 700 + plan->glyphs[0].y);
 }
 
+TEST(ListMarkers, SymbolBulletsWithoutTheSymbolFont) {
+  KIVO_NEED_FONTS();  // the test fonts hold no Symbol or Wingdings face
+  const std::string numbering =
+      R"(<w:numbering xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"
+      R"(<w:abstractNum w:abstractNumId="0">)"
+      R"(<w:lvl w:ilvl="0"><w:numFmt w:val="bullet"/><w:lvlText w:val="&#xF0B7;"/>)"
+      R"(<w:pPr><w:ind w:left="720" w:hanging="360"/></w:pPr><w:rPr><w:rFonts w:ascii="Symbol" w:hAnsi="Symbol"/></w:rPr></w:lvl>)"
+      R"(<w:lvl w:ilvl="1"><w:numFmt w:val="bullet"/><w:lvlText w:val="&#xF0A7;"/>)"
+      R"(<w:pPr><w:ind w:left="1440" w:hanging="360"/></w:pPr><w:rPr><w:rFonts w:ascii="Wingdings" w:hAnsi="Wingdings"/></w:rPr></w:lvl>)"
+      R"(</w:abstractNum><w:num w:numId="1"><w:abstractNumId w:val="0"/></w:num></w:numbering>)";
+  Engine engine(std::nullopt, std::nullopt, numbering, std::nullopt);
+  kivo_numbering::Counters counters;
+  test::Doc doc(list_para(0) + list_para(1));
+  for (std::size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const auto lp = para_flow::para_layout_props(engine, *doc.tree, doc.para(i));
+    auto lm = num_marker::advance(engine, counters, lp.props.num_id, lp.props.ilvl);
+    ASSERT_TRUE(lm);
+    auto plan = num_marker::plan(engine, *doc.tree, doc.para(i), std::nullopt, *lm, lp);
+    ASSERT_TRUE(plan);
+    ASSERT_EQ(plan->glyphs.size(), 1u);
+    EXPECT_NE(plan->glyphs[0].glyph, 0u) << "drawn as the Unicode bullet, not the missing glyph";
+  }
+}
+
 using para_border::BorderSpec;
 using kivo_style::BorderKind;
 

@@ -24,6 +24,15 @@
 namespace kivo_style {
 
 /// One style definition. The style id is the key in StyleSheet::styles.
+/// One edge of a table style's tblBorders: the edge's local name (top, left,
+/// start, insideH …) with its sz and val as written.
+struct TableBorderEdge {
+  std::string edge;
+  std::optional<std::string> sz;
+  std::optional<std::string> val;
+  friend bool operator==(const TableBorderEdge&, const TableBorderEdge&) = default;
+};
+
 struct StyleDef {
   ParaPatch ppr;                         // the style's pPr
   std::string style_type;                // type as written ("paragraph", "character", "table" …); empty when absent
@@ -31,6 +40,7 @@ struct StyleDef {
   RunPatch rpr;                          // the style's rPr
   std::optional<float> cell_mar_left;    // twips; tblPr/tblCellMar left or start of a table style
   std::optional<float> cell_mar_right;   // twips; right or end
+  std::vector<TableBorderEdge> tbl_borders;  // tblPr/tblBorders of a table style, in document order
 
   friend bool operator==(const StyleDef&, const StyleDef&) = default;
 };
@@ -73,6 +83,9 @@ struct StyleSheet {
   /// Default left and right cell margins (twips) of a table style: the default
   /// table style's chain first, then the given style's chain; each side independent.
   std::pair<std::optional<float>, std::optional<float>> table_cell_mar(std::optional<std::string_view> table_style) const;
+  /// The tblBorders edges of a table style: the default table style's chain first,
+  /// then the given style's chain; a later edge of the same name replaces an earlier one.
+  std::vector<TableBorderEdge> table_borders(std::optional<std::string_view> table_style) const;
 
   /// A paragraph's properties with a numbering-level layer between the style chain
   /// and the direct formatting. Without a style id the default paragraph style applies.
