@@ -485,26 +485,30 @@ std::optional<std::string> tooltip_text(const WidgetId& id, const UiState& ui) {
   if (!tool) return std::nullopt;
   using kivo_ui::frame::ToolId;
   const auto& mn = t.menu;
+  // Shortcuts are written in the key handler's own terms, whatever the platform.
+  auto with_keys = [&](const std::string& name, std::string_view keys) {
+    return i18n::format::fill(t.ui.tooltip_with_shortcut, {{"name", name}, {"keys", std::string(keys)}});
+  };
   switch (tool->tool) {
-    case ToolId::Undo: return mn.edit_undo + " (Ctrl+Z)";
-    case ToolId::Redo: return mn.edit_redo + " (Ctrl+Shift+Z)";
+    case ToolId::Undo: return with_keys(mn.edit_undo, "Ctrl+Z");
+    case ToolId::Redo: return with_keys(mn.edit_redo, "Ctrl+Shift+Z");
     case ToolId::ParaStyleCombo: return t.para.style;
     case ToolId::FontCombo: return t.ui.tooltip_font;
     case ToolId::SizeCombo: return t.ui.tooltip_size;
-    case ToolId::SizeDown: return mn.format_smaller + " (Ctrl+[)";
-    case ToolId::SizeUp: return mn.format_larger + " (Ctrl+])";
-    case ToolId::Bold: return mn.format_bold + " (Ctrl+B)";
-    case ToolId::Italic: return mn.format_italic + " (Ctrl+I)";
-    case ToolId::Underline: return mn.format_underline + " (Ctrl+U)";
-    case ToolId::Strike: return mn.format_strike + " (Ctrl+Shift+X)";
+    case ToolId::SizeDown: return with_keys(mn.format_smaller, "Ctrl+[");
+    case ToolId::SizeUp: return with_keys(mn.format_larger, "Ctrl+]");
+    case ToolId::Bold: return with_keys(mn.format_bold, "Ctrl+B");
+    case ToolId::Italic: return with_keys(mn.format_italic, "Ctrl+I");
+    case ToolId::Underline: return with_keys(mn.format_underline, "Ctrl+U");
+    case ToolId::Strike: return with_keys(mn.format_strike, "Ctrl+Shift+X");
     case ToolId::Superscript: return mn.format_superscript;
     case ToolId::Subscript: return mn.format_subscript;
     case ToolId::TextColor: return t.ui.tooltip_text_color;
     case ToolId::Highlight: return t.ui.tooltip_highlight;
-    case ToolId::AlignLeft: return mn.format_align_left + " (Ctrl+L)";
-    case ToolId::AlignCenter: return mn.format_align_center + " (Ctrl+E)";
-    case ToolId::AlignRight: return mn.format_align_right + " (Ctrl+R)";
-    case ToolId::AlignJustify: return mn.format_justify + " (Ctrl+J)";
+    case ToolId::AlignLeft: return with_keys(mn.format_align_left, "Ctrl+L");
+    case ToolId::AlignCenter: return with_keys(mn.format_align_center, "Ctrl+E");
+    case ToolId::AlignRight: return with_keys(mn.format_align_right, "Ctrl+R");
+    case ToolId::AlignJustify: return with_keys(mn.format_justify, "Ctrl+J");
     case ToolId::LineSpacingCombo: return t.para.line_spacing;
     case ToolId::IndentDec: return t.para.indent_decrease;
     case ToolId::IndentInc: return t.para.indent_increase;
