@@ -196,6 +196,16 @@ struct Confirm {
 
 struct ToastView {
   std::string text;
+  bool error = false;  // a failure, drawn in the error colours and kept until dismissed
+};
+
+/// One row of the start screen's recent or recovered list.
+struct HomeRow {
+  std::string name;      // the file name shown
+  std::string modified;  // relative time of the last change or of the draft; empty when unknown
+  std::string size;      // with its unit; empty when unknown
+  bool missing = false;  // the file cannot be read any more: drawn muted
+  bool pinned = false;
 };
 
 /// The open combo with its list state and typed search text.
@@ -256,6 +266,10 @@ struct UiState {
 
   // Start screen and preferences.
   std::optional<std::size_t> recent_menu_open;  // the recent row whose menu is open
+  std::shared_ptr<const std::vector<HomeRow>> home_recent;     // shared, newest first
+  std::shared_ptr<const std::vector<HomeRow>> home_recovered;  // shared, newest first
+  std::size_t home_recent_top = 0;     // first recent row shown (the list's scroll offset)
+  std::size_t home_recovered_top = 0;  // first recovered row shown
   std::shared_ptr<const doc_defaults::DocDefaultsPrefs> doc_defaults = shared_default_prefs();
   std::shared_ptr<const std::vector<std::string>> fonts;  // installed font names, shared
   bool renderer_gpu = false;                              // the renderer setting chooses the GPU
