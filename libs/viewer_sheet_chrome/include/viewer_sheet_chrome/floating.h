@@ -10,21 +10,9 @@
 #include <vector>
 
 #include "kivo_ui/frame/frame.h"
+#include "viewer_sheet_host/chart_frame.h"
 
 namespace viewer::ui::sheet {
-
-/// The chart a spreadsheet view may carry.
-struct ChartFrame {
-  std::string title;
-  std::vector<std::pair<std::string, float>> points;  // category label, bar height as a fraction of the plot
-  std::string data_range;
-  std::string x_range;
-  std::vector<std::string> series;
-  std::uint32_t anchor_col = 0, anchor_row = 0;
-  float width = 0, height = 0;  // logical px
-  bool aggregate = false, header_row = false, label_col = false;
-  std::uint8_t colour = 0;  // index into series_palette()
-};
 
 /// The series colours, hexadecimal RGB: teal, blue, orange, green, purple.
 const std::array<std::string_view, 5>& series_palette();

@@ -19,7 +19,9 @@
 #include "kivo_sml/text_fmt.h"
 #include "kivo_sml/workbook.h"
 #include "kivo_ui/lang.h"
+#include "kivo_ui/frame/ids.h"
 #include "kivo_ui/textline/text_line.h"
+#include "viewer_sheet_host/chart_frame.h"
 
 namespace viewer::shell::sheet_host {
 
@@ -122,6 +124,16 @@ struct SheetView {
   bool number_menu_open = false, toolbar_hidden = false;
   std::uint8_t number_format = 0;
   std::uint32_t zoom_percent = 100;
+  // Read by the chrome; nothing in the spreadsheet mode fills them yet.
+  std::vector<std::pair<std::uint8_t, std::string>> stats;  // statistic kind (sum, count, average) and value
+  std::vector<std::pair<kivo_ui::frame::ids::ToolId, std::uint8_t>> tool_states;
+  std::optional<std::string> text_color, fill_color;
+  std::optional<viewer::ui::sheet::ChartFrame> chart;
+  std::uint32_t inspector_width = 280;
+  bool inspector_open = false;
+  std::uint8_t inspector_tab = 0;
+  bool chart_selected = false;
+  bool formula_expanded = false;
 };
 
 /// The workbook's first font as the toolbar shows it: family and size text
