@@ -228,10 +228,10 @@ bool SheetHost::begin_edit(bool in_place, std::string_view text) {
   return true;
 }
 
-void SheetHost::send_pointing(std::string_view inserted, bool line_was_empty) {
+void SheetHost::send_pointing(std::string_view inserted, bool line_was_empty, bool from_ime) {
   auto& edit = *m_doc->edit;
   const char last = inserted.back();
-  const bool begins = last == '=' && (line_was_empty || inserted.front() == '=');
+  const bool begins = last == '=' && (line_was_empty || inserted.front() == '=' || from_ime);
   if (begins || arms_pointing(last) || last == '=') {
     edit.pointing = Pointing{Pointing::Mode::Ready, edit.line.caret, 0};
     // Pointing only makes sense inside a formula.
@@ -247,7 +247,7 @@ void SheetHost::insert_text(std::string_view text) {
   auto& line = m_doc->edit->line;
   const bool was_empty = line.text.empty();
   line.replace_range(std::min(line.anchor, line.caret), std::max(line.anchor, line.caret), kept, kivo_textline::NO_TIME);
-  send_pointing(kept, was_empty);
+  send_pointing(kept, was_empty, /*from_ime=*/false);
   m_doc->refresh();
   blink();
   redraw();
@@ -481,6 +481,36 @@ bool SheetHost::edit_action(EditAction action) {
   if (action == EditAction::Undo) return undo_redo(false);
   if (action == EditAction::Redo) return undo_redo(true);
   return false;
+}
+
+bool SheetHost::ime(const ImeEvent& event) {
+  if (!m_doc) return false;
+  using K = ImeEvent::Kind;
+  if (!m_doc->edit) {
+    if ((event.kind != K::Preedit && event.kind != K::Commit) || event.text.empty()) return true;
+    if (!begin_edit(false, {}) || !m_doc->edit) return true;
+  }
+  auto line = m_doc->edit->line;
+  const std::string before = line.text;
+  const auto caret = line.caret, anchor = line.anchor;
+  switch (event.kind) {
+    case K::Enabled: return true;
+    case K::Preedit:
+      line.ime_preedit(without_controls(event.text), event.cursor.value_or(char_count(event.text)));
+      break;
+    case K::Commit: line.ime_commit(without_controls(event.text)); break;
+    case K::Disabled: line.ime_end(); break;
+  }
+  if (line.text == before && line.caret == caret && line.anchor == anchor) return true;
+  const std::string appended =
+      line.text.starts_with(before) ? line.text.substr(before.size()) : std::string();
+  set_line(std::move(line));
+  if (!appended.empty()) {
+    send_pointing(appended, before.empty(), /*from_ime=*/true);
+    m_doc->refresh();
+  }
+  redraw();
+  return true;
 }
 
 // ---- Saving -----------------------------------------------------------------

@@ -264,3 +264,24 @@ TEST(Navigation, KeysAndSheetSwitching) {
   EXPECT_TRUE(host.key(NamedKey::PageUp, ctrl, {}));
   EXPECT_EQ(host.doc()->nav.sheet, 0u);
 }
+
+TEST(CellEditing, InputMethodBeginsAnEditAndComposes) {
+  HostFixture fx;
+  SheetHost host(fx.env());
+  ASSERT_TRUE(host.open_bytes(small_book(), std::nullopt).has_value());
+  host.select(6, 6);
+  EXPECT_TRUE(host.ime(ImeEvent{ImeEvent::Kind::Enabled}));
+  EXPECT_FALSE(host.doc()->edit.has_value());
+  EXPECT_TRUE(host.ime(ImeEvent{ImeEvent::Kind::Preedit, "chà", 3}));
+  ASSERT_TRUE(host.doc()->edit.has_value());
+  EXPECT_TRUE(host.ime(ImeEvent{ImeEvent::Kind::Commit, "chào"}));
+  EXPECT_EQ(host.doc()->edit->line.text, "chào");
+  press(host, {named(NamedKey::Enter)});
+  EXPECT_EQ(cell_text(host, 0, 6, 6), "chào");
+
+  // "=" from the input method starts pointing even inside a line.
+  host.select(7, 7);
+  host.ime(ImeEvent{ImeEvent::Kind::Commit, "="});
+  host.cell_click(0, 0);
+  EXPECT_EQ(host.doc()->edit->line.text, "=A1");
+}

@@ -83,6 +83,14 @@ struct Mods {
   bool shift = false, ctrl = false, alt = false, super = false;
 };
 
+/// An input-method event.
+struct ImeEvent {
+  enum class Kind : std::uint8_t { Enabled, Preedit, Commit, Disabled };
+  Kind kind = Kind::Enabled;
+  std::string text;                     // Preedit and Commit
+  std::optional<std::uint32_t> cursor;  // Preedit: caret in characters into the text
+};
+
 /// The line commands of an edited cell, and workbook undo and redo.
 enum class EditAction : std::uint8_t { Undo, Redo, Copy, Cut, Paste, SelectAll, Other };
 
@@ -105,6 +113,7 @@ public:
   // Input (each answers whether it took the input).
   bool key(NamedKey key, Mods mods, std::string_view text);
   bool edit_action(EditAction action);
+  bool ime(const ImeEvent& event);
   /// A grid press on a cell: inserts a reference while pointing, else commits the
   /// edit and selects the cell.
   bool cell_click(std::uint32_t col, std::uint32_t row);
@@ -142,7 +151,7 @@ private:
   void log(std::string_view name, std::span<const SheetHostEnv::Field> fields) const;
   bool edit_key(NamedKey key, Mods mods, std::string_view text);
   bool nav_key(NamedKey key, Mods mods, std::string_view text);
-  void send_pointing(std::string_view inserted, bool line_was_empty);
+  void send_pointing(std::string_view inserted, bool line_was_empty, bool from_ime);
 
   SheetHostEnv m_env;
   std::optional<SheetDoc> m_doc;
