@@ -84,6 +84,16 @@ std::string SheetSaveError::display_text() const {
   return fmt::format("the workbook just built reads back wrong: {}", std::get<ReadBack>(value).text);
 }
 
+std::function<std::optional<std::filesystem::path>(std::string_view, std::string_view, std::string_view)>
+save_dialog_chooser(viewer::overlay::SaveDialog& dialog, std::function<kivo_ui::lang::Lang()> lang) {
+  return [&dialog, lang = std::move(lang)](std::string_view default_name, std::string_view label,
+                                           std::string_view extension) {
+    const auto& texts = viewer::i18n::strings::get(lang ? lang() : kivo_ui::lang::Lang::En);
+    const viewer::overlay::SaveFilter filter{std::string(label), {std::string(extension)}};
+    return viewer::overlay::choose_save_path(dialog, texts.file.save_as_prompt, default_name, filter);
+  };
+}
+
 std::filesystem::path with_xlsx_extension(const std::filesystem::path& path) {
   const std::string name = path.filename().string();
   if (name.empty()) return path / ".xlsx";

@@ -189,3 +189,13 @@ TEST(SheetCommands, EffectsOfTheMenuCommands) {
   // With nothing open, even Save is not run.
   EXPECT_FALSE(host.run_command(menu::SheetCmd::of(menu::SheetCmdKind::Save)));
 }
+
+TEST(SaveWorkbook, SaveAsDialogAsksWithTheWorkbookFilter) {
+  viewer::overlay::ScriptedSaveDialog dialog({std::nullopt});
+  auto ask = save_dialog_chooser(dialog, [] { return kivo_ui::lang::Lang::En; });
+  EXPECT_EQ(ask("book.xlsx", "Excel (*.xlsx)", "xlsx"), std::nullopt);
+  ASSERT_EQ(dialog.requests().size(), 1u);
+  EXPECT_EQ(dialog.requests()[0].default_name, "book.xlsx");
+  EXPECT_EQ(dialog.requests()[0].filter.label, "Excel (*.xlsx)");
+  EXPECT_EQ(dialog.requests()[0].filter.extensions, (std::vector<std::string>{"xlsx"}));
+}

@@ -19,6 +19,7 @@
 #include "kivo_sml/error.h"
 #include "kivo_ui/lang.h"
 #include "viewer_chrome_model/sheet_cmd.h"
+#include "viewer_docio/save_dialog.h"
 #include "viewer_docio/save_error.h"
 #include "viewer_docio/staging.h"
 #include "viewer_sheet_host/session.h"
@@ -49,6 +50,11 @@ struct SheetHostEnv {
   std::function<std::int64_t()> today;  // day number; today_serial when empty
   viewer::save::StagingEnv staging;     // event sink and fallback folder of the file writing
 };
+
+/// The Save As question of SheetHostEnv asked through a save dialog, titled with
+/// the UI text of the language `lang` gives at each call.
+std::function<std::optional<std::filesystem::path>(std::string_view, std::string_view, std::string_view)>
+save_dialog_chooser(viewer::overlay::SaveDialog& dialog, std::function<kivo_ui::lang::Lang()> lang);
 
 /// Why saving a workbook failed.
 struct SheetSaveError {
