@@ -134,6 +134,8 @@ std::expected<void, kivo_sml::SmlError> SheetHost::open_bytes(std::string bytes,
   SheetDoc doc;
   doc.opened = std::move(*opened);
   doc.locale = typing_locale(lang());
+  doc.geom = base_geom(*doc.opened.workbook, 0, 1.0f);
+  doc.extent = used_extent(*doc.opened.workbook, 0, doc.geom);
   if (path) {
     std::error_code ec;
     auto canonical = std::filesystem::canonical(*path, ec);
@@ -177,11 +179,119 @@ void SheetHost::close_workbook() {
 
 // ---- Navigation -------------------------------------------------------------
 
+void SheetHost::scroll_into_view() {
+  SheetDoc& doc = *m_doc;
+  if (!m_cells_area) return;
+  auto& geom = doc.geom;
+  geom.scroll_x = doc.nav.scroll_x;
+  geom.scroll_y = doc.nav.scroll_y;
+  if (doc.nav.active_col < geom.cols.count && doc.nav.active_row < geom.rows.count) {
+    geom.ensure_visible(*m_cells_area, doc.nav.active_col, doc.nav.active_row);
+    doc.nav.scroll_x = geom.scroll_x;
+    doc.nav.scroll_y = geom.scroll_y;
+  }
+}
+
 void SheetHost::select(std::uint32_t col, std::uint32_t row) {
   if (!m_doc) return;
   m_doc->nav.active_col = std::min(col, kLastCol);
   m_doc->nav.active_row = std::min(row, kLastRow);
+  scroll_into_view();
   m_doc->refresh();
+}
+
+void SheetHost::frame_drawn(const kivo_ui::frame::Frame& frame) {
+  using kivo_ui::frame::scroll::ScrollId;
+  using kivo_ui::frame::scroll::ScrollKind;
+  m_cells_area.reset();
+  for (const auto& [id, rect] : frame.scroll_viewports)
+    if (id == ScrollId::of(ScrollKind::Grid)) {
+      m_cells_area = rect;
+      break;
+    }
+  std::uint32_t tabs = 0;
+  for (const auto& h : frame.hits)
+    if (const auto* t = std::get_if<kivo_ui::frame::ids::wid::SheetTab>(&h.id);
+        t && t->hit.kind == kivo_ui::frame::ids::SheetTabHitKind::Tab)
+      ++tabs;
+  m_fitted_tabs = static_cast<std::uint16_t>(std::clamp<std::uint32_t>(tabs, 1, 65'535));
+  if (m_doc) m_doc->nav.tab_drawn_first = m_doc->nav.tab_first;
+}
+
+bool SheetHost::wheel(float dx, float dy, bool in_lines) {
+  if (!m_doc) return false;
+  if (!m_cells_area) return true;
+  SheetDoc& doc = *m_doc;
+  const float sx = in_lines ? -48.0f * dx : -dx, sy = in_lines ? -48.0f * dy : -dy;
+  doc.geom.scroll_x = doc.nav.scroll_x;
+  doc.geom.scroll_y = doc.nav.scroll_y;
+  doc.geom.scroll_by(*m_cells_area, sx, sy);
+  if (doc.geom.scroll_x == doc.nav.scroll_x && doc.geom.scroll_y == doc.nav.scroll_y) return true;
+  doc.nav.scroll_x = doc.geom.scroll_x;
+  doc.nav.scroll_y = doc.geom.scroll_y;
+  doc.refresh();
+  redraw();
+  return true;
+}
+
+void SheetHost::tabs_scroll(bool next) {
+  if (!m_doc) return;
+  auto& nav = m_doc->nav;
+  nav.tab_fit = m_fitted_tabs;
+  auto tabs = tabs_for(*m_doc->opened.workbook, nav.sheet, nav.tab_first, nav.tab_fit);
+  using kivo_ui::sheet_tabs::TabsEvent;
+  using kivo_ui::sheet_tabs::TabsEventKind;
+  auto [after, outcome] = kivo_ui::sheet_tabs::SheetTabsState::on(
+      tabs, TabsEvent{next ? TabsEventKind::ScrollNext : TabsEventKind::ScrollPrev, 0});
+  (void)outcome;
+  if (after.first == nav.tab_first) return;
+  nav.tab_first = after.first;
+  nav.reveal_tab = false;
+  m_doc->refresh();
+  redraw();
+}
+
+bool SheetHost::press(float x, float y, const kivo_ui::frame::Frame& last_frame) {
+  namespace wid = kivo_ui::frame::ids::wid;
+  using kivo_ui::frame::ids::SheetTabHitKind;
+  if (!m_doc) return false;
+  const auto id = last_frame.hit(x, y);
+  if (!id) return false;
+  auto not_here = [&] {
+    if (m_env.not_in_this_build) m_env.not_in_this_build("sheet-interact");
+    return true;
+  };
+  if (const auto* tab = std::get_if<wid::SheetTab>(&*id)) {
+    switch (tab->hit.kind) {
+      case SheetTabHitKind::Tab: switch_sheet(tab->hit.value); return true;
+      case SheetTabHitKind::List:
+        m_doc->nav.list_open = !m_doc->nav.list_open;
+        m_doc->refresh();
+        redraw();
+        return true;
+      case SheetTabHitKind::Prev: tabs_scroll(false); return true;
+      case SheetTabHitKind::Next: tabs_scroll(true); return true;
+      case SheetTabHitKind::ListItem:
+        if (m_doc->nav.list_open) {
+          m_doc->nav.list_open = false;
+          m_doc->refresh();
+          redraw();
+        }
+        switch_sheet(tab->hit.value);
+        return true;
+      case SheetTabHitKind::Menu:
+      case SheetTabHitKind::Add: return not_here();
+    }
+    return true;
+  }
+  if (const auto* grid = std::get_if<wid::Grid>(&*id)) {
+    if (grid->hit.kind != kivo_ui::frame::ids::GridHitKind::Cell) return not_here();
+    if (!m_cells_area) return true;
+    if (const auto cell = m_doc->view->geom.cell_at(*m_cells_area, x, y)) cell_click(cell->col, cell->row);
+    return true;
+  }
+  if (std::holds_alternative<wid::Formula>(*id)) return not_here();
+  return false;
 }
 
 void SheetHost::switch_sheet(std::uint64_t index) {
@@ -193,6 +303,15 @@ void SheetHost::switch_sheet(std::uint64_t index) {
   nav.reveal_tab = true;
   nav.active_col = nav.active_row = 0;
   nav.scroll_x = nav.scroll_y = 0.0f;
+  nav.tab_fit = m_fitted_tabs;
+  auto tabs = tabs_for(*m_doc->opened.workbook, index, nav.tab_first, nav.tab_fit);
+  auto [after, outcome] = kivo_ui::sheet_tabs::SheetTabsState::on(
+      tabs, kivo_ui::sheet_tabs::TabsEvent{kivo_ui::sheet_tabs::TabsEventKind::Select,
+                                           static_cast<std::uint16_t>(std::min<std::uint64_t>(index, 65'535))});
+  (void)outcome;
+  nav.tab_first = after.first;
+  m_doc->geom = base_geom(*m_doc->opened.workbook, index, m_doc->zoom);
+  m_doc->extent = used_extent(*m_doc->opened.workbook, index, m_doc->geom);
   m_doc->refresh();
   redraw();
 }
@@ -300,6 +419,8 @@ void SheetHost::commit_edit(Move move) {
     return;
   }
   doc.refresh();
+  const auto grown = extent_of(doc.geom, std::uint64_t{edit.col} + 1, std::uint64_t{edit.row} + 1);
+  doc.extent = {std::max(doc.extent.first, grown.first), std::max(doc.extent.second, grown.second)};
   if (is_formula) doc.opened.formulas = std::max<std::uint64_t>(doc.opened.formulas, 1);
   doc.recalc(today());
 

@@ -9,6 +9,7 @@
 
 #include "kivo_sml/calc/engine.h"
 #include "kivo_sml/display.h"
+#include "viewer_sheet/grid_geom.h"
 
 namespace viewer::shell::sheet_host {
 
@@ -22,12 +23,6 @@ std::uint64_t ms_since(Clock::time_point start) {
 }
 
 }  // namespace
-
-std::size_t ValueKeyHash::operator()(const ValueKey& k) const noexcept {
-  std::uint64_t h = k.sheet * 0x9E3779B97F4A7C15ull;
-  h ^= (static_cast<std::uint64_t>(k.addr.row) << 14 | k.addr.col) + 0x7F4A7C15ull + (h << 6) + (h >> 2);
-  return static_cast<std::size_t>(h);
-}
 
 std::int64_t today_serial() {
   const std::time_t now = std::time(nullptr);
@@ -47,7 +42,7 @@ std::expected<ValuesMap, std::string> compute_values(const kivo_sml::Workbook& w
   if (!run) return std::unexpected(run.error().display_text());
   ValuesMap values;
   values.reserve(run->cells.size());
-  for (auto& cell : run->cells) values.insert_or_assign(ValueKey{cell.sheet, cell.addr}, std::move(cell.value));
+  for (auto& cell : run->cells) values.insert_or_assign(ValueKey{cell.sheet, cell.addr.row, cell.addr.col}, std::move(cell.value));
   return values;
 }
 
@@ -109,6 +104,46 @@ std::pair<std::string, std::string> toolbar_font(const kivo_sml::Workbook& wb) {
   return {font.name, size};
 }
 
+kivo_ui::grid::GridGeom base_geom(const kivo_sml::Workbook& wb, std::uint64_t sheet, float zoom) {
+  if (sheet >= wb.sheets.size()) return kivo_ui::grid::GridGeom::make(kLastCol + 1, kLastRow + 1);
+  const auto& sh = wb.sheets[sheet];
+  auto geom = viewer::ui::sheet::grid_geom_for(sh, wb.styles.fonts);
+  for (const auto& col : sh.cols) {
+    if (!col.hidden) continue;
+    for (std::uint32_t c = col.first; c <= std::min(col.last, kLastCol); ++c) geom.cols.set_hidden(c);
+  }
+  for (const auto& [row, props] : sh.rows)
+    if (props.hidden) geom.rows.set_hidden(row);
+  if (std::isfinite(zoom) && zoom > 0 && zoom != 1.0f) geom.scale_by(zoom);
+  return geom;
+}
+
+std::pair<float, float> extent_of(const kivo_ui::grid::GridGeom& geom, std::uint64_t cols, std::uint64_t rows) {
+  const auto c = static_cast<std::uint32_t>(std::min<std::uint64_t>({cols, geom.cols.count, kLastCol + 1ull}));
+  const auto r = static_cast<std::uint32_t>(std::min<std::uint64_t>({rows, geom.rows.count, kLastRow + 1ull}));
+  return {geom.cols.offset(c), geom.rows.offset(r)};
+}
+
+std::pair<float, float> used_extent(const kivo_sml::Workbook& wb, std::uint64_t sheet,
+                                    const kivo_ui::grid::GridGeom& geom) {
+  if (sheet >= wb.sheets.size()) return {0, 0};
+  const auto used = wb.sheets[sheet].used_range();
+  if (!used) return {0, 0};
+  return extent_of(geom, std::uint64_t{used->last.col} + 1, std::uint64_t{used->last.row} + 1);
+}
+
+kivo_ui::sheet_tabs::SheetTabsState tabs_for(const kivo_sml::Workbook& wb, std::uint64_t active, std::uint16_t first,
+                                             std::uint16_t fit) {
+  kivo_ui::sheet_tabs::SheetTabsState tabs;
+  tabs.items.reserve(wb.sheets.size());
+  for (std::size_t i = 0; i < wb.sheets.size(); ++i)
+    tabs.items.push_back(kivo_ui::sheet_tabs::TabItem{wb.sheets[i].name, i + 1});
+  tabs.active = static_cast<std::uint16_t>(std::min<std::uint64_t>(active, 65'535));
+  tabs.first = first;
+  tabs.page = fit == 0 ? 1 : fit;
+  return tabs;
+}
+
 SheetView build_view(const SheetDoc& doc) {
   SheetView v;
   const auto& wb = *doc.opened.workbook;
@@ -118,7 +153,22 @@ SheetView build_view(const SheetDoc& doc) {
   v.active_col = doc.nav.active_col;
   v.active_row = doc.nav.active_row;
   v.name_box = kivo_sml::CellAddr{v.active_row, v.active_col}.to_a1();
+  auto model = std::make_shared<const viewer::ui::sheet::WorkbookGridModel>(doc.opened.workbook, doc.opened.values,
+                                                                           static_cast<std::size_t>(v.sheet));
+  v.geom = doc.geom;
+  v.used_extent = doc.extent;
+  v.tabs = tabs_for(wb, v.sheet, doc.nav.tab_first, doc.nav.tab_fit);
   if (doc.edit && doc.edit->sheet == v.sheet) {
+    if (auto text = model->cell(doc.edit->col, doc.edit->row)) {
+      v.editor_font = text->font;
+    } else if (!wb.styles.fonts.empty()) {
+      const auto& f = wb.styles.fonts.front();
+      v.editor_font.family = f.name;
+      v.editor_font.size_pt = static_cast<float>(f.size);
+      v.editor_font.bold = f.bold;
+      v.editor_font.italic = f.italic;
+      v.editor_font.underline = f.underline;
+    }
     v.formula_text = doc.edit->line.text;
     v.editor_line = doc.edit->line;
     v.editor_col = doc.edit->col;
@@ -135,6 +185,7 @@ SheetView build_view(const SheetDoc& doc) {
   v.list_open = doc.nav.list_open;
   v.can_undo = !wb.undo_stack.empty();
   v.can_redo = !wb.redo_stack.empty();
+  v.model = std::move(model);
   return v;
 }
 
@@ -145,6 +196,7 @@ void SheetDoc::drop_view_hold() {
   auto copy = std::make_shared<SheetView>(*view);
   copy->workbook.reset();
   copy->values.reset();
+  copy->model = std::make_shared<const kivo_ui::grid::CellTable>();
   view = std::move(copy);
 }
 

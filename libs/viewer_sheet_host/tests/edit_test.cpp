@@ -25,7 +25,7 @@ void press(SheetHost& host, const std::vector<Key>& keys) {
 
 double computed(const SheetHost& host, std::uint64_t sheet, std::uint32_t col, std::uint32_t row) {
   const auto& values = *host.doc()->opened.values;
-  const auto it = values.find(ValueKey{sheet, kivo_sml::CellAddr{row, col}});
+  const auto it = values.find(ValueKey{sheet, row, col});
   if (it == values.end()) return -1;
   const auto* n = std::get_if<kivo_sml::calc::CalcValue::Number>(&it->second.v);
   return n ? n->value : -2;

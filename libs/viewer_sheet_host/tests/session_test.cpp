@@ -19,7 +19,7 @@ TEST(OpenWorkbook, FormulasComputedAndBrokenBytesRefused) {
   EXPECT_EQ(opened->formulas, 1u);
   EXPECT_EQ(opened->computed, 1u);
   EXPECT_FALSE(opened->engine_error.has_value());
-  const auto it = opened->values->find(ValueKey{0, kivo_sml::CellAddr{2, 0}});
+  const auto it = opened->values->find(ValueKey{0, 2, 0});
   ASSERT_NE(it, opened->values->end());
   EXPECT_EQ(it->second, kivo_sml::calc::CalcValue(kivo_sml::calc::CalcValue::Number{5.0}));
 

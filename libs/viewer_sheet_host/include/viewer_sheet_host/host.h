@@ -17,6 +17,7 @@
 #include <variant>
 
 #include "kivo_sml/error.h"
+#include "kivo_ui/frame/frame.h"
 #include "kivo_ui/lang.h"
 #include "viewer_chrome_model/sheet_cmd.h"
 #include "viewer_docio/save_dialog.h"
@@ -116,7 +117,15 @@ public:
   const SheetDoc* doc() const { return m_doc ? &*m_doc : nullptr; }
   std::shared_ptr<const SheetView> view() const { return m_doc ? m_doc->view : nullptr; }
 
+  /// What the input code needs of the frame just drawn: the grid's cells area and
+  /// how many tabs the strip fitted. The shell calls this after every frame.
+  void frame_drawn(const kivo_ui::frame::Frame& frame);
+
   // Input (each answers whether it took the input).
+  /// A press at a window point, found among the hit areas of the last frame.
+  bool press(float x, float y, const kivo_ui::frame::Frame& last_frame);
+  /// Wheel motion in lines (48 px each) or in pixels.
+  bool wheel(float dx, float dy, bool in_lines);
   bool key(NamedKey key, Mods mods, std::string_view text);
   bool edit_action(EditAction action);
   bool ime(const ImeEvent& event);
@@ -159,8 +168,13 @@ private:
   bool nav_key(NamedKey key, Mods mods, std::string_view text);
   void send_pointing(std::string_view inserted, bool line_was_empty, bool from_ime);
 
+  void tabs_scroll(bool next);
+  void scroll_into_view();
+
   SheetHostEnv m_env;
   std::optional<SheetDoc> m_doc;
+  std::optional<kivo_ui::frame::RectPx> m_cells_area;  // of the last frame
+  std::uint16_t m_fitted_tabs = 1;
 };
 
 }  // namespace viewer::shell::sheet_host

@@ -21,20 +21,17 @@
 #include "kivo_ui/lang.h"
 #include "kivo_ui/frame/ids.h"
 #include "kivo_ui/textline/text_line.h"
+#include "kivo_ui_grid/geom.h"
+#include "kivo_ui_grid/model.h"
+#include "kivo_ui_grid/sheet_tabs.h"
+#include "viewer_sheet/grid_model.h"
 #include "viewer_sheet_host/chart_frame.h"
 
 namespace viewer::shell::sheet_host {
 
-/// Key of the values map: sheet index and cell.
-struct ValueKey {
-  std::uint64_t sheet = 0;
-  kivo_sml::CellAddr addr;
-  friend bool operator==(const ValueKey&, const ValueKey&) = default;
-};
-struct ValueKeyHash {
-  std::size_t operator()(const ValueKey& k) const noexcept;
-};
-using ValuesMap = std::unordered_map<ValueKey, kivo_sml::calc::CalcValue, ValueKeyHash>;
+/// The computed value of every formula cell, keyed as the grid model reads it.
+using ValuesMap = viewer::ui::sheet::ValueMap;
+using viewer::ui::sheet::ValueKey;
 
 /// Workbook bytes made into a model with computed values.
 struct OpenedWorkbook {
@@ -66,6 +63,23 @@ kivo_sml::NumLocale typing_locale(kivo_ui::lang::Lang lang);
 /// string, else the general display of the stored value; empty without a cell.
 std::string formula_bar_text(const kivo_sml::Workbook& wb, std::uint64_t sheet, std::uint32_t col, std::uint32_t row,
                              const kivo_sml::NumLocale& locale);
+
+/// The geometry of a sheet at a zoom, hidden rows and columns hidden; a default
+/// geometry for a sheet index past the end.
+kivo_ui::grid::GridGeom base_geom(const kivo_sml::Workbook& wb, std::uint64_t sheet, float zoom);
+
+/// Pixel width and height of the sheet's used range under `geom`; (0, 0) for an
+/// empty sheet or an index past the end.
+std::pair<float, float> used_extent(const kivo_sml::Workbook& wb, std::uint64_t sheet,
+                                    const kivo_ui::grid::GridGeom& geom);
+
+/// Pixel extent of the first `cols` columns and `rows` rows, the counts capped at
+/// the axes and the grid.
+std::pair<float, float> extent_of(const kivo_ui::grid::GridGeom& geom, std::uint64_t cols, std::uint64_t rows);
+
+/// The strip state of the workbook's sheets.
+kivo_ui::sheet_tabs::SheetTabsState tabs_for(const kivo_sml::Workbook& wb, std::uint64_t active, std::uint16_t first,
+                                             std::uint16_t fit);
 
 /// Navigation of the shown sheet.
 struct SheetNav {
@@ -108,6 +122,11 @@ struct CellEditSession {
 struct SheetView {
   std::shared_ptr<const kivo_sml::Workbook> workbook;  // none once its hold was dropped
   std::shared_ptr<const ValuesMap> values;
+  std::shared_ptr<const kivo_ui::grid::GridModel> model;  // the shown sheet; an empty table once dropped
+  kivo_ui::grid::GridGeom geom = kivo_ui::grid::GridGeom::make(1, 1);
+  std::pair<float, float> used_extent{};
+  kivo_ui::sheet_tabs::SheetTabsState tabs;
+  kivo_ui::measure::DocFont editor_font;  // the edited cell's font
   std::uint64_t sheet = 0;  // the shown sheet
   std::uint32_t active_col = 0, active_row = 0;
   std::string formula_text;  // the edited line while an edit is open here, else the active cell's
@@ -148,6 +167,8 @@ struct SheetDoc {
   SheetNav nav;
   std::string name;  // file name shown in the title and offered by Save As
   std::shared_ptr<const SheetView> view;
+  kivo_ui::grid::GridGeom geom = kivo_ui::grid::GridGeom::make(1, 1);  // the shown sheet at `zoom`
+  std::pair<float, float> extent{};  // pixel size of the shown sheet's used range
   std::uint64_t saved_mark = 0;  // edit counter at the last successful save
   float zoom = 1.0f;
   kivo_sml::NumLocale locale;  // typing and formula bar, from the UI language
