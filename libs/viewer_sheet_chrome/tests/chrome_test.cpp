@@ -116,3 +116,28 @@ TEST(SheetChrome, PicturesOfCorpusWorkbooksInBothLanguages) {
   }
 }
 #endif
+
+TEST(SheetChrome, EveryCorpusWorkbookDrawsAndTakesInput) {
+  const kivo_ui::measure::FixedMeasure m(8, 1);
+  const auto books = corpus_books();
+  if (books.empty()) GTEST_SKIP() << "no corpus";
+  viewer::ui::state::UiState snap;
+  for (const auto& book : books) {
+    SCOPED_TRACE(book.string());
+    SheetHost host;
+    if (!host.open_file(book)) continue;  // refused cleanly
+    for (Lang lang : {Lang::En, Lang::Vi}) {
+      snap.lang = lang;
+      Frame f = chrome::build(*host.view(), snap, RectPx{0, 0, 1024, 700}, m);
+      host.frame_drawn(f);
+      const auto grid = grid_area(f);
+      ASSERT_TRUE(grid.has_value());
+      EXPECT_TRUE(host.press(grid->x0 + 5, grid->y0 + 5, f));
+      EXPECT_TRUE(host.wheel(0, -3, /*in_lines=*/true));
+      host.key(viewer::shell::sheet_host::NamedKey::PageDown, {}, {});
+      host.key(viewer::shell::sheet_host::NamedKey::Other, {}, "1");
+      f = chrome::build(*host.view(), snap, RectPx{0, 0, 1024, 700}, m);
+      host.key(viewer::shell::sheet_host::NamedKey::Escape, {}, {});
+    }
+  }
+}

@@ -285,3 +285,30 @@ TEST(CellEditing, InputMethodBeginsAnEditAndComposes) {
   host.cell_click(0, 0);
   EXPECT_EQ(host.doc()->edit->line.text, "=A1");
 }
+
+TEST(Navigation, ActiveCellScrolledIntoViewAndTheWheelClamped) {
+  HostFixture fx;
+  SheetHost host(fx.env());
+  ASSERT_TRUE(host.open_bytes(small_book(), std::nullopt).has_value());
+  // A frame whose grid cells area is 400 × 200 px.
+  kivo_ui::frame::Frame frame(kivo_ui::frame::RectPx{0, 0, 500, 300});
+  frame.set_scroll_viewport(kivo_ui::frame::scroll::ScrollId::of(kivo_ui::frame::scroll::ScrollKind::Grid),
+                            kivo_ui::frame::RectPx{50, 50, 450, 250});
+  host.frame_drawn(frame);
+  host.select(0, 100);
+  EXPECT_GT(host.doc()->nav.scroll_y, 0.0f);
+  const float at_100 = host.doc()->nav.scroll_y;
+  press(host, {typed("x"), named(NamedKey::Enter)});
+  EXPECT_EQ(host.doc()->nav.active_row, 101u);
+  EXPECT_GT(host.doc()->nav.scroll_y, at_100);
+
+  host.select(0, 0);
+  EXPECT_EQ(host.doc()->nav.scroll_y, 0.0f);
+  const int redraws = fx.rec.redraws;
+  EXPECT_TRUE(host.wheel(0, 1, /*in_lines=*/true));  // already at the top: nothing to do
+  EXPECT_EQ(fx.rec.redraws, redraws);
+  EXPECT_TRUE(host.wheel(0, -2, /*in_lines=*/true));
+  EXPECT_FLOAT_EQ(host.doc()->nav.scroll_y, 96.0f);
+  // The used extent grew to cover the edited cell.
+  EXPECT_GE(host.doc()->extent.second, host.doc()->geom.rows.offset(101));
+}
