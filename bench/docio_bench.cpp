@@ -17,35 +17,13 @@
 
 #include "kivo_doc/edit_doc.h"
 #include "kivo_opc/raw.h"
-#include "support/report_document.h"
+#include "support/report_package.h"
 #include "viewer_docio/doc_load.h"
 #include "viewer_docio/save.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string report_package() {
-  const std::string types =
-      R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
-      R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
-      R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
-      R"(<Default Extension="xml" ContentType="application/xml"/></Types>)";
-  const std::string rels =
-      R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
-      R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
-      R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/numbering" Target="numbering.xml"/>)"
-      R"(</Relationships>)";
-  const std::string document = kivo_bench::report_document(6000);
-  std::string empty(22, '\0');
-  empty[0] = 'P', empty[1] = 'K', empty[2] = 5, empty[3] = 6;
-  const auto zip = kivo_opc::raw::RawZip::parse(std::move(empty)).value();
-  const kivo_opc::raw::PartContent parts[] = {{"[Content_Types].xml", types},
-                                              {"word/document.xml", document},
-                                              {"word/_rels/document.xml.rels", rels},
-                                              {"word/numbering.xml", kivo_bench::kReportNumbering}};
-  return zip.save_with_replacements_and_additions({}, parts).value();
-}
 
 /// The document as a file of its own in the temporary folder.
 fs::path document_file() {
@@ -56,7 +34,7 @@ fs::path document_file() {
       if (!in) throw std::runtime_error(std::string("cannot read ") + given);
       bytes.assign(std::istreambuf_iterator<char>(in), {});
     } else {
-      bytes = report_package();
+      bytes = kivo_bench::report_package(6000);
     }
     fs::path p = fs::temp_directory_path() / ("kivo-docio-bench-" + std::to_string(::getpid()) + ".docx");
     std::ofstream(p, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -1,5 +1,6 @@
-// Layout engine set-up and shaping: the font scan of the system font folders,
-// making an engine for a real document, and shaping throughput of ordinary prose.
+// Layout engine set-up, shaping throughput of ordinary prose and full layouts of
+// long documents: the font scan of the system font folders, making an engine for
+// a real document, breaking and emitting lines, and whole documents into pages.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -7,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "kivo_font/font_store.h"
@@ -34,7 +36,7 @@ void BM_FontScanSystem(benchmark::State& state) {
 BENCHMARK(BM_FontScanSystem)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 struct DocParts {
-  std::optional<std::string> styles, theme, numbering, settings;
+  std::optional<std::string> main, styles, theme, numbering, settings;
 };
 
 DocParts read_parts(const std::filesystem::path& path) {
@@ -47,7 +49,8 @@ DocParts read_parts(const std::filesystem::path& path) {
     auto take = [&](std::optional<std::string>& slot) {
       if (auto b = zip->entry_bytes(e.index)) slot = std::move(*b);
     };
-    if (e.name == "word/styles.xml") take(out.styles);
+    if (e.name == "word/document.xml") take(out.main);
+    else if (e.name == "word/styles.xml") take(out.styles);
     else if (e.name == "word/theme/theme1.xml") take(out.theme);
     else if (e.name == "word/numbering.xml") take(out.numbering);
     else if (e.name == "word/settings.xml") take(out.settings);
@@ -183,9 +186,8 @@ std::size_t peak_rss_kb() {
   return 0;
 }
 
-// Full layout of a generated document: 6,000 paragraphs give about 680 pages.
-void BM_LayoutFull(benchmark::State& state) {
-  const std::string xml = kivo_bench::report_document(static_cast<std::size_t>(state.range(0)));
+// Lays out a main part with an engine for the other parts, once per iteration.
+void layout_full(benchmark::State& state, const std::string& xml, const DocParts& parts) {
   auto tree = kivo_xmltree::XmlTree::parse(std::string(xml));
   if (!tree) {
     state.SkipWithError("document does not parse");
@@ -196,7 +198,7 @@ void BM_LayoutFull(benchmark::State& state) {
     state.SkipWithError("no model");
     return;
   }
-  viewer::layout::Engine engine(std::nullopt, std::nullopt, kivo_bench::kReportNumbering, std::nullopt);
+  viewer::layout::Engine engine(parts.styles, parts.theme, parts.numbering, parts.settings);
   std::size_t pages = 0;
   for (auto _ : state) {
     viewer::layout::Laid laid =
@@ -208,8 +210,33 @@ void BM_LayoutFull(benchmark::State& state) {
   state.counters["main_part_MB"] = static_cast<double>(xml.size()) / 1e6;
   state.counters["peak_rss_MB"] = static_cast<double>(peak_rss_kb()) / 1024.0;
 }
+
+// Full layout of a generated document: 6,000 paragraphs give about 680 pages.
+void BM_LayoutFull(benchmark::State& state) {
+  DocParts parts;
+  parts.numbering = std::string(kivo_bench::kReportNumbering);
+  layout_full(state, kivo_bench::report_document(static_cast<std::size_t>(state.range(0))), parts);
+}
 BENCHMARK(BM_LayoutFull)->Arg(6000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LayoutFull)->Arg(60000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Full layout of a .docx written by another program, named by KIVO_BENCH_DOCX
+// (e.g. the output of the shared gen_docx.py: 6,000 paragraphs, or 60,000 for
+// the ten times larger one); skipped when unset. Run it alone for its peak memory.
+void BM_LayoutDocx(benchmark::State& state) {
+  const char* path = std::getenv("KIVO_BENCH_DOCX");
+  if (!path || !*path) {
+    state.SkipWithError("KIVO_BENCH_DOCX not set");
+    return;
+  }
+  const DocParts parts = read_parts(path);
+  if (!parts.main) {
+    state.SkipWithError("no main part");
+    return;
+  }
+  layout_full(state, *parts.main, parts);
+}
+BENCHMARK(BM_LayoutDocx)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -12,6 +12,12 @@ bool IdSet::insert(std::int64_t id) {
   return true;
 }
 
+bool IdSet::same_ids(const IdSet& other) const {
+  if (m_ids == other.m_ids) return true;
+  if (size() != other.size()) return false;
+  return size() == 0 || *m_ids == *other.m_ids;
+}
+
 Cursor Cursor::start(float top, float bottom) {
   Cursor c;
   c.y = c.top = top;

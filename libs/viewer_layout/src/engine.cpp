@@ -45,6 +45,48 @@ struct PsKeyEq {
   }
 };
 
+// What a family, weight, slant and script resolved to.
+struct PsEntry {
+  FaceName key;
+  const kivo_text::FaceShaper* shaper = nullptr;
+};
+
+// A word shaped by one face at one size.
+struct WordKey {
+  const kivo_text::FaceShaper* shaper = nullptr;
+  std::uint32_t size = 0;
+  std::string text;
+};
+
+struct WordKeyView {
+  const kivo_text::FaceShaper* shaper = nullptr;
+  std::uint32_t size = 0;
+  std::string_view text;
+};
+
+struct WordKeyHash {
+  using is_transparent = void;
+  std::size_t hash(const void* shaper, std::uint32_t size, std::string_view text) const noexcept {
+    std::size_t h = std::hash<std::string_view>{}(text);
+    h ^= std::hash<const void*>{}(shaper) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    return h ^ (static_cast<std::size_t>(size) * 0x9e3779b97f4a7c15ull);
+  }
+  std::size_t operator()(const WordKey& k) const noexcept { return hash(k.shaper, k.size, k.text); }
+  std::size_t operator()(const WordKeyView& k) const noexcept { return hash(k.shaper, k.size, k.text); }
+};
+
+struct WordKeyEq {
+  using is_transparent = void;
+  template <typename A, typename B>
+  bool operator()(const A& a, const B& b) const noexcept {
+    return a.shaper == b.shaper && a.size == b.size && std::string_view(a.text) == std::string_view(b.text);
+  }
+};
+
+// Shaped words kept per engine; past this many the table starts afresh, which
+// bounds its memory on documents of ever new words.
+constexpr std::size_t kMaxShapedWords = 1u << 16;
+
 struct StrHash {
   using is_transparent = void;
   std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
@@ -90,7 +132,10 @@ bool covers(const kivo_font::LoadedFace& f, Script s) {
 }  // namespace
 
 struct Engine::Caches {
-  std::unordered_map<PsKey, std::string, PsKeyHash, PsKeyEq> ps_keys;
+  std::unordered_map<PsKey, PsEntry, PsKeyHash, PsKeyEq> ps_keys;
+  // The last key found: runs of one paragraph mostly share their family and style.
+  std::optional<std::pair<PsKey, PsEntry>> last_ps;
+  std::unordered_map<WordKey, std::shared_ptr<const kivo_text::ShapedRun>, WordKeyHash, WordKeyEq> words;
   std::unordered_map<std::string, kivo_text::FaceShaper, StrHash, std::equal_to<>> shapers;
   std::map<std::string, kivo_font::FaceRef, std::less<>> face_table;
   std::map<std::pair<const void*, std::uint32_t>, std::string> face_keys;  // (font bytes, face index) -> key
@@ -151,7 +196,7 @@ std::optional<std::string> Engine::ensure_face(const kivo_font::FaceRef& face) {
 const kivo_text::FaceShaper* Engine::shaper(const Props& props) {
   Caches& c = *m_caches;
   const PsKeyView view{props.family, props.bold, props.italic, props.script};
-  if (auto it = c.ps_keys.find(view); it != c.ps_keys.end()) return &c.shapers.find(it->second)->second;
+  if (auto it = c.ps_keys.find(view); it != c.ps_keys.end()) return it->second.shaper;
 
   kivo_font::FaceRef face;
   auto genuine = [&](std::string_view family, bool bold, bool italic) -> kivo_font::FaceRef {
@@ -178,14 +223,42 @@ const kivo_text::FaceShaper* Engine::shaper(const Props& props) {
   auto key = ensure_face(face);
   if (!key) return nullptr;
   auto it = c.shapers.find(*key);
-  c.ps_keys.emplace(PsKey{props.family, props.bold, props.italic, props.script}, *key);
+  c.ps_keys.emplace(PsKey{props.family, props.bold, props.italic, props.script}, PsEntry{*key, &it->second});
   return &it->second;
 }
 
 std::string_view Engine::ps_of(const Props& props) const {
   const PsKeyView view{props.family, props.bold, props.italic, props.script};
   auto it = m_caches->ps_keys.find(view);
-  return it == m_caches->ps_keys.end() ? std::string_view{} : std::string_view(it->second);
+  return it == m_caches->ps_keys.end() ? std::string_view{} : std::string_view(it->second.key);
+}
+
+FaceName Engine::face_name_of(const Props& props) const {
+  const PsKeyView view{props.family, props.bold, props.italic, props.script};
+  auto it = m_caches->ps_keys.find(view);
+  return it == m_caches->ps_keys.end() ? FaceName{} : it->second.key;
+}
+
+std::pair<const kivo_text::FaceShaper*, FaceName> Engine::shaper_named(const Props& props) {
+  Caches& c = *m_caches;
+  const PsKeyView view{props.family, props.bold, props.italic, props.script};
+  if (c.last_ps && PsKeyEq{}(c.last_ps->first, view)) return {c.last_ps->second.shaper, c.last_ps->second.key};
+  if (auto it = c.ps_keys.find(view); it != c.ps_keys.end()) {
+    c.last_ps = *it;
+    return {it->second.shaper, it->second.key};
+  }
+  const kivo_text::FaceShaper* s = shaper(props);
+  return {s, s ? face_name_of(props) : FaceName{}};
+}
+
+std::shared_ptr<const kivo_text::ShapedRun> Engine::shape_word(const kivo_text::FaceShaper& shaper, std::string_view text,
+                                                               std::uint32_t size) {
+  auto& words = m_caches->words;
+  if (auto it = words.find(WordKeyView{&shaper, size, text}); it != words.end()) return it->second;
+  auto run = std::make_shared<const kivo_text::ShapedRun>(shaper.shape(text, size));
+  if (words.size() >= kMaxShapedWords) words.clear();
+  words.emplace(WordKey{&shaper, size, std::string(text)}, run);
+  return run;
 }
 
 const kivo_text::FaceShaper* Engine::shaper_by_key(std::string_view key) const {
@@ -205,6 +278,7 @@ void Engine::reload_styles(std::string_view styles_part) {
   if (theme_bytes) scheme = kivo_dml::theme::FontScheme::parse(*theme_bytes);
   styles = kivo_style::StyleSheet::parse_with_theme_lang(styles_part, std::move(scheme), theme_lang);
   m_caches->ps_keys.clear();
+  m_caches->last_ps.reset();
 }
 
 }  // namespace viewer::layout

@@ -15,6 +15,7 @@
 #include "kivo_xmltree/tag.h"
 #include "kivo_doc/edit_doc.h"
 #include "viewer_layout/hf_claim.h"
+#include "viewer_layout/incr.h"
 #include "viewer_layout/para_border.h"
 #include "viewer_layout/table_flow.h"
 
@@ -340,35 +341,10 @@ std::pair<Laid, std::map<std::string, kivo_font::FaceRef, std::less<>>> layout_w
 
 Laid layout_edit_full(Engine& engine, const kivo_doc::EditDoc& doc, const hf_parts::HfParts& hf,
                       std::optional<std::string_view> footnotes) {
-  using namespace kivo_doc::doc_item;
+  sync_list_defs(engine, doc);
   engine.images = hf.images;
   const kivo_doc::EditView view = doc.view();
-  std::vector<cursor_page::FlowItem> items;
-  items.reserve(view.items.size());
-  for (const kivo_doc::DocItem& d : view.items) {
-    cursor_page::FlowItem it;
-    std::visit(
-        [&](const auto& v) {
-          using T = std::decay_t<decltype(v)>;
-          it.para = v.first_para;
-          if constexpr (std::is_same_v<T, SrcTable>) {
-            it.kind = cursor_page::FlowItemKind::Table;
-            it.table = v.table;
-          } else if constexpr (std::is_same_v<T, OwnedTable>) {
-            it.kind = cursor_page::FlowItemKind::Table;
-            it.table = &v.table;
-          } else if constexpr (std::is_same_v<T, Para>) {
-            it.kind = cursor_page::FlowItemKind::Paragraph;
-            it.paragraph = v.para;
-          } else if constexpr (std::is_same_v<T, kivo_doc::doc_item::SectPr>) {
-            it.kind = cursor_page::FlowItemKind::SectPr;
-            it.sect_pr = v.sect_pr;
-          }
-        },
-        d);
-    items.push_back(it);
-  }
-  return cursor_page::layout_items_full(engine, doc.tree(), items, &view.para_map, hf, footnotes);
+  return cursor_page::layout_items_full(engine, doc.tree(), flow_items_of_view(view), &view.para_map, hf, footnotes);
 }
 
 }  // namespace viewer::layout

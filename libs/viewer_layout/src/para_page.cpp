@@ -73,6 +73,8 @@ void emit_one(const std::vector<LineOut>& lines, std::size_t k, float reserve, f
   row_top = top;
   while (pages.size() <= cursor.page) pages.emplace_back();
   Page& page = pages[cursor.page];
+  // A page of text mostly holds about as many glyphs as the one before it.
+  if (page.glyphs.capacity() == 0 && cursor.page > 0) page.glyphs.reserve(pages[cursor.page - 1].glyphs.size() + 256);
   line::emit::emit_line(l, l.seg_x + lp.text_left, l.seg_width, lp.jc, top, page, lp.x0, lp.x0 + lp.width,
                         {lp.item, cursor.page, &carets});
   if (k == 0 && lp.marker)

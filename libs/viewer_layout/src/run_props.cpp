@@ -119,6 +119,8 @@ Props para_mark_props(const Engine& engine, const kivo_xmltree::XmlTree& tree, c
 Script script_of(char32_t c, char32_t next) {
   auto in = [c](char32_t lo, char32_t hi) { return c >= lo && c <= hi; };
   if (next == 0xFE0F) return Script::Emoji;
+  // Below the first range listed here (Hangul Jamo) every character is Latin.
+  if (c < 0x1100) return Script::Latin;
   static constexpr std::pair<char32_t, char32_t> kEmoji[] = {
       {0x231A, 0x231B}, {0x23E9, 0x23EC}, {0x23F0, 0x23F0}, {0x23F3, 0x23F3}, {0x25FD, 0x25FE}, {0x2614, 0x2615},
       {0x2648, 0x2653}, {0x267F, 0x267F}, {0x2693, 0x2693}, {0x26A1, 0x26A1}, {0x26AA, 0x26AB}, {0x26BD, 0x26BE},
@@ -144,6 +146,7 @@ ParaTokens tokens_refs_anchors_of_para(const Engine& engine, const kivo_xmltree:
                                        const kivo_wml::model::Paragraph& para) {
   line::WalkState st;
   line::checkbox_appearance(engine, tree, para_style, para, st);
+  st.out.tokens.reserve(line::token_estimate(para.items));
   line::collect_items(engine, tree, para_style, para.items, st);
   return std::move(st.out);
 }

@@ -14,9 +14,10 @@ std::optional<PlacedText> shape_ps_text(const Engine& engine, std::string_view f
   PlacedText out;
   out.first.reserve(run.glyphs.size());
   float pen = 0.0f;
+  const FaceName name(face);
   for (const kivo_text::ShapedGlyph& g : run.glyphs) {
     Placed p;
-    p.face = std::string(face);
+    p.face = name;
     p.glyph = g.glyph_id;
     p.x = static_cast<float>(kivo_text::units_to_twips(g.x_offset, size, upem)) + pen;
     p.y = -static_cast<float>(kivo_text::units_to_twips(g.y_offset, size, upem));

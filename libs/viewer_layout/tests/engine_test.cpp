@@ -159,5 +159,25 @@ TEST(ShapeText, PlacesGlyphsInTwips) {
   EXPECT_EQ(placed->first[0].size, 24u);
 }
 
+TEST(Engine, ShapedWordsAreKeptPerFaceAndSize) {
+  KIVO_NEED_FONTS();
+  Engine engine;
+  const auto [shaper, name] = engine.shaper_named(latin("Arial"));
+  ASSERT_TRUE(shaper);
+  EXPECT_EQ(name, engine.ps_of(latin("Arial")));
+  const auto first = engine.shape_word(*shaper, "office", 22);
+  EXPECT_EQ(engine.shape_word(*shaper, "office", 22), first) << "the same word at the same size is shaped once";
+  const auto larger = engine.shape_word(*shaper, "office", 44);
+  EXPECT_NE(larger, first);
+  const kivo_text::ShapedRun direct = shaper->shape("office", 44);
+  ASSERT_EQ(larger->glyphs.size(), direct.glyphs.size());
+  for (std::size_t i = 0; i < direct.glyphs.size(); ++i) {
+    EXPECT_EQ(larger->glyphs[i].glyph_id, direct.glyphs[i].glyph_id);
+    EXPECT_EQ(larger->glyphs[i].x_advance, direct.glyphs[i].x_advance);
+  }
+  EXPECT_EQ(larger->width, direct.width);
+  EXPECT_EQ(larger->size, 44u);
+}
+
 }  // namespace
 }  // namespace viewer::layout

@@ -1,16 +1,68 @@
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <set>
+#include <sstream>
+#include <thread>
 
 #include <gtest/gtest.h>
 
 #include "kivo_wml/model/drawing.h"
 #include "layout_fixture.h"
+#include "viewer_layout/face_name.h"
 #include "viewer_layout/floats.h"
 #include "viewer_layout/hf_parts.h"
 #include "viewer_layout/laid.h"
 
 namespace viewer::layout {
 namespace {
+
+TEST(FaceName, ReadsAndComparesAsText) {
+  const FaceName none;
+  EXPECT_TRUE(none.empty());
+  EXPECT_EQ(none, "");
+  EXPECT_EQ(std::string_view(none), "");
+
+  const FaceName serif = "LiberationSerif";
+  const std::string same = "LiberationSerif";
+  EXPECT_FALSE(serif.empty());
+  EXPECT_EQ(serif, FaceName(same)) << "one handle per name";
+  EXPECT_EQ(serif.id(), FaceName(std::string_view(same)).id());
+  EXPECT_EQ(serif, same);
+  EXPECT_EQ(serif, "LiberationSerif");
+  EXPECT_EQ("LiberationSerif", serif);
+  EXPECT_NE(serif, "LiberationSans");
+  EXPECT_NE(serif, FaceName("LiberationSans"));
+  const std::string copy = serif;
+  EXPECT_EQ(copy, same);
+  EXPECT_EQ(serif.size(), same.size());
+  std::ostringstream os;
+  os << serif;
+  EXPECT_EQ(os.str(), same);
+
+  // Names order as their characters do, so maps keyed by strings find them.
+  EXPECT_LT(FaceName("Alpha"), FaceName("Beta"));
+  EXPECT_LT(FaceName("Beta"), "Gamma");
+  std::map<std::string, int, std::less<>> table{{"LiberationSerif", 7}};
+  const auto it = table.find(serif);
+  ASSERT_NE(it, table.end());
+  EXPECT_EQ(it->second, 7);
+}
+
+TEST(FaceName, OneHandlePerNameAcrossThreads) {
+  constexpr int kThreads = 4;
+  constexpr int kNames = 200;
+  std::vector<std::vector<std::uint32_t>> ids(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&ids, t] {
+      for (int i = 0; i < kNames; ++i) ids[t].push_back(FaceName("Threaded-" + std::to_string(i)).id());
+    });
+  for (auto& th : threads) th.join();
+  for (int t = 1; t < kThreads; ++t) EXPECT_EQ(ids[t], ids[0]);
+  EXPECT_EQ(std::set<std::uint32_t>(ids[0].begin(), ids[0].end()).size(), static_cast<std::size_t>(kNames));
+  for (int i = 0; i < kNames; ++i) EXPECT_EQ(FaceName("Threaded-" + std::to_string(i)), "Threaded-" + std::to_string(i));
+}
 
 TEST(HfParts, OnePartPerNameWithEveryReference) {
   hf_parts::HfParts parts;

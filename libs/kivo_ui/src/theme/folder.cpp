@@ -1,48 +1,18 @@
 #include "kivo_ui/theme/folder.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <string>
-#include <system_error>
-
-#include <sys/stat.h>
+#include "kivo_shell/state_dir.h"
 
 namespace kivo_ui::theme::folder {
 
-std::optional<std::filesystem::path> state_dir_path() {
-  // The override is read once, so a change of the environment later in the run
-  // cannot move the state folder under the program's feet.
-  static const std::optional<std::string> kOverride = []() -> std::optional<std::string> {
-    if (const char* v = std::getenv("KIVO_STATE_DIR")) return std::string(v);
-    return std::nullopt;
-  }();
-  if (kOverride) return std::filesystem::path(*kOverride);
-  if (const char* home = std::getenv("HOME")) return std::filesystem::path(home) / ".kivo-trial";
-  return std::nullopt;
-}
+// The state folder has one home, the local-state library; these forward to it.
+
+std::optional<std::filesystem::path> state_dir_path() { return kivo_shell::state_dir::ensure(); }
 
 bool create_private_dirs(const std::filesystem::path& path, std::error_code& ec) {
-  ec.clear();
-  if (path.empty()) return true;
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) == 0) return true;
-  if (path.has_parent_path() && path.parent_path() != path) {
-    if (!create_private_dirs(path.parent_path(), ec)) return false;
-  }
-  if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
-    ec = std::error_code(errno, std::system_category());
-    return false;
-  }
-  return true;
+  ec = kivo_shell::state_dir::create_private_folders(path);
+  return !ec;
 }
 
-std::optional<std::filesystem::path> ensure_themes_dir() {
-  auto state = state_dir_path();
-  if (!state) return std::nullopt;
-  auto themes = *state / "themes";
-  std::error_code ec;
-  if (!create_private_dirs(themes, ec)) return std::nullopt;
-  return themes;
-}
+std::optional<std::filesystem::path> ensure_themes_dir() { return kivo_shell::state_dir::sub("themes"); }
 
 }  // namespace kivo_ui::theme::folder

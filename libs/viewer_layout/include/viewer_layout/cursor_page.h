@@ -52,6 +52,8 @@ public:
   bool insert(std::int64_t id);
   std::size_t size() const { return m_ids ? m_ids->size() : 0; }
   bool shares_with(const IdSet& other) const { return m_ids && m_ids == other.m_ids; }
+  /// Whether both hold the same ids (an empty set equals no set).
+  bool same_ids(const IdSet& other) const;
 
 private:
   std::shared_ptr<const std::set<std::int64_t>> m_ids;

@@ -28,6 +28,7 @@
 #include "kivo_shape/face_shaper.h"
 #include "kivo_style/sheet.h"
 #include "viewer_layout/drawing.h"
+#include "viewer_layout/face_name.h"
 #include "viewer_layout/props.h"
 
 namespace viewer::layout {
@@ -58,6 +59,14 @@ public:
   const kivo_text::FaceShaper* shaper(const Props& props);
   /// The face key cached for `props` by shaper(); empty when not cached.
   std::string_view ps_of(const Props& props) const;
+  /// ps_of() as an interned name.
+  FaceName face_name_of(const Props& props) const;
+  /// shaper() and the face key of what it answers, found with one lookup.
+  std::pair<const kivo_text::FaceShaper*, FaceName> shaper_named(const Props& props);
+  /// `text` shaped by `shaper` (one of this engine's) at `size` half-points.
+  /// Words recur in a document: runs shaped once are kept and handed out again.
+  std::shared_ptr<const kivo_text::ShapedRun> shape_word(const kivo_text::FaceShaper& shaper, std::string_view text,
+                                                         std::uint32_t size);
   /// The shaper under a face key; none when the key was never given one.
   const kivo_text::FaceShaper* shaper_by_key(std::string_view key) const;
   /// The face under a face key.

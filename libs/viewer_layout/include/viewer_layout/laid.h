@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "viewer_layout/drawing.h"
+#include "viewer_layout/face_name.h"
 #include "viewer_layout/floats.h"
 #include "viewer_layout/rgb.h"
 #include "viewer_layout/sect.h"
@@ -31,7 +32,7 @@ inline constexpr std::uint64_t kNoIndex = std::numeric_limits<std::uint64_t>::ma
 
 /// One shaped glyph.
 struct Placed {
-  std::string face;        // key of the engine's face table (the face's PostScript name)
+  FaceName face;           // key of the engine's face table (the face's PostScript name)
   std::uint32_t glyph = 0;
   float x = 0.0f;          // pen x of the glyph origin
   float y = 0.0f;          // baseline y
@@ -39,6 +40,7 @@ struct Placed {
   Rgb color;
   friend bool operator==(const Placed&, const Placed&) = default;
 };
+static_assert(sizeof(Placed) == 24, "a glyph record stays small: pages hold millions");
 
 struct RectTw {
   std::optional<Rgb> color;  // none: the painter's colour for uncoloured rectangles
@@ -48,7 +50,7 @@ struct RectTw {
 };
 
 struct CaretItem {
-  std::string face;             // empty for tabs, pictures and checkboxes
+  FaceName face;                // empty for tabs, pictures and checkboxes
   std::string text;             // "\t" for a tab
   std::uint64_t checkbox = 0;   // ordinal of the checkbox in its paragraph
   std::uint8_t checked = 2;     // 0 unchecked, 1 checked, 2 no checkbox
@@ -56,6 +58,8 @@ struct CaretItem {
   float x = 0.0f;
   float width = 0.0f;
   std::uint32_t size = 0;       // half-points, to shape `text` again for caret offsets
+  float scale = 1.0f;           // horizontal scale the layout applied to the advances
+  float spacing = 0.0f;         // twips the layout added after every glyph
   friend bool operator==(const CaretItem&, const CaretItem&) = default;
 };
 

@@ -43,20 +43,21 @@ std::pair<float, float> face_metrics(const Engine& engine, std::string_view face
 namespace detail {
 
 std::optional<Measured> measure(Engine& engine, std::string_view text, const Props& props) {
-  const kivo_text::FaceShaper* shaper = engine.shaper(props);
+  const auto [shaper, face] = engine.shaper_named(props);
   if (!shaper) return std::nullopt;
   Measured m;
-  m.run = shaper->shape(text, props.size);
+  m.run = engine.shape_word(*shaper, text, props.size);
+  m.face = face;
   m.scale = props.scale >= 1 ? static_cast<float>(props.scale) / 100.0f : 1.0f;
   m.chars = count_chars(text);
   const std::uint16_t upem = shaper->units_per_em();
   double pen = 0.0;
-  m.glyphs.reserve(m.run.glyphs.size());
-  for (const kivo_text::ShapedGlyph& g : m.run.glyphs) {
+  m.glyphs.reserve(m.run->glyphs.size());
+  for (const kivo_text::ShapedGlyph& g : m.run->glyphs) {
     m.glyphs.emplace_back(g.glyph_id, static_cast<float>(pen + kivo_text::units_to_twips(g.x_offset, props.size, upem)));
     pen += m.scale * kivo_text::units_to_twips(g.x_advance, props.size, upem) + props.spacing;
   }
-  m.width = m.run.width_exact * m.scale + static_cast<float>(props.spacing) * static_cast<float>(m.chars);
+  m.width = m.run->width_exact * m.scale + static_cast<float>(props.spacing) * static_cast<float>(m.chars);
   return m;
 }
 
@@ -107,6 +108,8 @@ void Breaker::finish_line(std::optional<std::uint32_t> end_at) {
   line.seg_width = cur.current().width;
   line.items = std::move(items);
   items.clear();
+  // The next line mostly holds as many items as this one.
+  items.reserve(line.items.size());
   carry_start = line.end;
   lines.push_back(std::move(line));
 }
@@ -135,12 +138,14 @@ void Breaker::advance() {
   advance_row();
 }
 
-out::LineItem styled_item(std::string_view face_key, const Props& p) {
+out::LineItem styled_item(FaceName face_key, const Props& p) {
   out::LineItem it;
-  it.face_key = std::string(face_key);
+  it.face_key = face_key;
   it.background = p.background;
   it.size = p.size;
   it.baseline_shift = p.baseline_shift;
+  it.scale = p.scale >= 1 ? static_cast<float>(p.scale) / 100.0f : 1.0f;
+  it.spacing = static_cast<float>(p.spacing);
   it.nominal_size = p.nominal_size;
   it.underline = p.underline;
   it.strike = p.strike;
@@ -149,7 +154,7 @@ out::LineItem styled_item(std::string_view face_key, const Props& p) {
 }
 
 out::LineItem Breaker::text_item(const TextRef& t, Measured m) const {
-  out::LineItem it = styled_item(engine.ps_of(t.props), t.props);
+  out::LineItem it = styled_item(m.face, t.props);
   it.glyphs = std::move(m.glyphs);
   it.text = std::string(t.text);
   it.width = m.width;

@@ -1,6 +1,8 @@
 // The running state of one break_lines call, shared by the tab and long-word steps.
 #pragma once
 
+#include <memory>
+
 #include "kivo_shape/face_shaper.h"
 #include "viewer_layout/engine.h"
 #include "viewer_layout/line/break.h"
@@ -11,7 +13,8 @@ namespace viewer::layout::line::detail {
 /// A text token measured: glyph positions, width, the run and the shaper's key.
 struct Measured {
   std::vector<out::ItemGlyph> glyphs;
-  kivo_text::ShapedRun run;
+  std::shared_ptr<const kivo_text::ShapedRun> run;  // never null; shared with the engine's word table
+  FaceName face;
   float width = 0.0f;
   float scale = 1.0f;
   std::uint32_t chars = 0;
@@ -21,7 +24,7 @@ struct Measured {
 std::optional<Measured> measure(Engine& engine, std::string_view text, const Props& props);
 
 /// An item carrying the decorations, sizes and colour of run properties.
-out::LineItem styled_item(std::string_view face_key, const Props& p);
+out::LineItem styled_item(FaceName face_key, const Props& p);
 
 /// A text or space token seen through one view.
 struct TextRef {

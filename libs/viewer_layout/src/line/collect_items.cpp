@@ -55,8 +55,11 @@ void text_pieces(std::string_view text, const Props& props, const std::optional<
     const bool cjk = piece_script == Script::Korean || piece_script == Script::Chinese || piece_script == Script::Japanese;
     Props p = cjk && east ? *east : props;
     p.script = piece_script;
-    if (piece_space) st.out.tokens.push_back(props::tok::Space{piece_start, std::move(piece), std::move(p)});
-    else st.out.tokens.push_back(props::tok::Text{piece_start, std::move(piece), std::move(p)});
+    // Built in place: a token is large and moving it costs.
+    if (piece_space)
+      st.out.tokens.emplace_back(std::in_place_type<props::tok::Space>, piece_start, std::move(piece), std::move(p));
+    else
+      st.out.tokens.emplace_back(std::in_place_type<props::tok::Text>, piece_start, std::move(piece), std::move(p));
     piece.clear();
   };
   std::size_t i = 0;
@@ -148,6 +151,33 @@ void checkbox_appearance(const Engine& engine, const kivo_xmltree::XmlTree& tree
   const Props p = run_props::para_mark_props(engine, tree, para, para_style);
   st.checkbox_side = static_cast<float>(p.size) * 10.0f;
   st.checkbox_color = p.color;
+}
+
+namespace {
+
+// Text bytes and other run items of `items`, hyperlink content included.
+void count_content(const std::vector<kivo_wml::model::ParaEntry>& items, std::size_t& bytes, std::size_t& others) {
+  for (const auto& [pos, item] : items) {
+    if (const auto* run = std::get_if<Node<Run>>(&item)) {
+      for (const auto& [rpos, ritem] : run->value.items) {
+        if (const auto* t = std::get_if<ri::Text>(&ritem)) bytes += t->text.size();
+        else ++others;
+      }
+    } else if (const auto* link = std::get_if<Node<Hyperlink>>(&item)) {
+      count_content(link->value.items, bytes, others);
+    } else {
+      ++others;
+    }
+  }
+}
+
+}  // namespace
+
+std::size_t token_estimate(const std::vector<kivo_wml::model::ParaEntry>& items) {
+  std::size_t bytes = 0, others = 0;
+  count_content(items, bytes, others);
+  // Prose averages about six bytes per word and its space: two tokens.
+  return bytes / 3 + others + 1;
 }
 
 void collect_items(const Engine& engine, const kivo_xmltree::XmlTree& tree, std::optional<std::string_view> para_style,

@@ -1,6 +1,7 @@
 // The recursive walk that flattens paragraph items into tokens.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -23,6 +24,10 @@ struct WalkState {
 void checkbox_appearance(const Engine& engine, const kivo_xmltree::XmlTree& tree,
                          std::optional<std::string_view> para_style, const kivo_wml::model::Paragraph& para,
                          WalkState& st);
+
+/// About as many tokens as `items` will give (words and the spaces between
+/// them), to reserve room for them at once.
+std::size_t token_estimate(const std::vector<kivo_wml::model::ParaEntry>& items);
 
 /// Appends the tokens, footnote marks and anchors of `items`.
 void collect_items(const Engine& engine, const kivo_xmltree::XmlTree& tree, std::optional<std::string_view> para_style,

@@ -73,6 +73,7 @@ void emit_line(const out::LineOut& line, float x, float avail, std::string_view 
   if (bg) band::close_band(*bg, ctx, page);
 
   std::vector<CaretItem> caret_items;
+  if (target.carets) caret_items.reserve(line.items.size());
   std::optional<band::Band> under, strike;
   ix = start;
   for (std::size_t i = 0; i < visible; ++i) {
@@ -98,6 +99,8 @@ void emit_line(const out::LineOut& line, float x, float avail, std::string_view 
       c.x = ix;
       c.width = adv;
       c.size = it.size;
+      c.scale = it.scale;
+      c.spacing = it.spacing;
       caret_items.push_back(std::move(c));
     }
     ix += adv;
@@ -116,6 +119,8 @@ void emit_line(const out::LineOut& line, float x, float avail, std::string_view 
     c.x = ix;
     c.width = it.width;
     c.size = it.size;
+    c.scale = it.scale;
+    c.spacing = it.spacing;
     caret_items.push_back(std::move(c));
     ix += it.width;
   }

@@ -49,7 +49,7 @@ void Breaker::cut_word(const TextRef& t, const Measured& m) {
     else cut_debug::FITS_FULL_LINE.fetch_add(1, std::memory_order_relaxed);
   }
   const kivo_text::FaceShaper* shaper = engine.shaper(t.props);
-  const std::string face_key(engine.ps_of(t.props));
+  const FaceName face_key = engine.face_name_of(t.props);
 
   // Characters of the text and their byte offsets as shaping saw them.
   std::vector<char32_t> chars;
@@ -78,7 +78,8 @@ void Breaker::cut_word(const TextRef& t, const Measured& m) {
 
   std::vector<Fragment> frags;
   bool backwards = false;
-  for (std::size_t g = 1; g < m.run.glyphs.size(); ++g) backwards = backwards || m.run.glyphs[g].cluster < m.run.glyphs[g - 1].cluster;
+  const std::vector<kivo_text::ShapedGlyph>& run = m.run->glyphs;
+  for (std::size_t g = 1; g < run.size(); ++g) backwards = backwards || run[g].cluster < run[g - 1].cluster;
   if (backwards || !shaper || n == 0) {
     Fragment f;
     f.glyphs = m.glyphs;
@@ -87,18 +88,18 @@ void Breaker::cut_word(const TextRef& t, const Measured& m) {
     f.end = t.offset + static_cast<std::uint32_t>(n);
     const std::uint16_t upem = shaper ? shaper->units_per_em() : 1;
     double pen = 0.0;
-    for (const auto& g : m.run.glyphs) pen += m.scale * kivo_text::units_to_twips(g.x_advance, t.props.size, upem) + t.props.spacing;
+    for (const auto& g : m.run->glyphs) pen += m.scale * kivo_text::units_to_twips(g.x_advance, t.props.size, upem) + t.props.spacing;
     f.width = static_cast<float>(pen);
     frags.push_back(std::move(f));
   } else {
     const std::uint16_t upem = shaper->units_per_em();
     std::vector<double> char_w(n, 0.0);
-    std::vector<std::size_t> glyph_char(m.run.glyphs.size(), 0);
-    std::vector<double> glyph_x(m.run.glyphs.size(), 0.0);
+    std::vector<std::size_t> glyph_char(m.run->glyphs.size(), 0);
+    std::vector<double> glyph_x(m.run->glyphs.size(), 0.0);
     double pen = 0.0;
     std::size_t k = 0;
-    for (std::size_t gi = 0; gi < m.run.glyphs.size(); ++gi) {
-      const auto& g = m.run.glyphs[gi];
+    for (std::size_t gi = 0; gi < m.run->glyphs.size(); ++gi) {
+      const auto& g = m.run->glyphs[gi];
       while (k + 1 < n && shaped_bytes[k + 1] <= g.cluster) ++k;
       glyph_char[gi] = k;
       glyph_x[gi] = pen + kivo_text::units_to_twips(g.x_offset, t.props.size, upem);
@@ -131,7 +132,7 @@ void Breaker::cut_word(const TextRef& t, const Measured& m) {
       f.text = std::string(t.text.substr(text_bytes[a], text_bytes[mcut] - text_bytes[a]));
       f.width = static_cast<float>(cum[mcut] - cum[a]);
       while (next_glyph < glyph_char.size() && glyph_char[next_glyph] < mcut) {
-        f.glyphs.emplace_back(m.run.glyphs[next_glyph].glyph_id, static_cast<float>(glyph_x[next_glyph] - cum[a]));
+        f.glyphs.emplace_back(m.run->glyphs[next_glyph].glyph_id, static_cast<float>(glyph_x[next_glyph] - cum[a]));
         ++next_glyph;
       }
       f.start = t.offset + static_cast<std::uint32_t>(a);

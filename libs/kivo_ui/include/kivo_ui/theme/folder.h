@@ -7,8 +7,8 @@
 
 namespace kivo_ui::theme::folder {
 
-/// The state folder: KIVO_STATE_DIR when set (read once per process, taken
-/// verbatim), else $HOME/.kivo-trial; none without either. Not created.
+/// The state folder (kivo_shell::state_dir::ensure, created when missing);
+/// none without one.
 std::optional<std::filesystem::path> state_dir_path();
 
 /// Creates `path` and its missing parents with owner-only rights (0700); an

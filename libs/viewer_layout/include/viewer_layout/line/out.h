@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "viewer_layout/drawing.h"
+#include "viewer_layout/face_name.h"
 #include "viewer_layout/rgb.h"
 
 namespace viewer::layout::line::out {
@@ -16,7 +17,7 @@ namespace viewer::layout::line::out {
 using ItemGlyph = std::pair<std::uint32_t, float>;
 
 struct LineItem {
-  std::string face_key;                 // engine face key; empty for tabs, pictures and checkboxes
+  FaceName face_key;                    // engine face key; empty for tabs, pictures and checkboxes
   std::vector<ItemGlyph> glyphs;
   std::string text;                     // "\t" for a tab
   drawing::PictureRef image;            // inline pictures only
@@ -24,6 +25,8 @@ struct LineItem {
   std::optional<Rgb> background;
   std::uint32_t size = 0;               // half-points as drawn
   std::int32_t baseline_shift = 0;      // twips, positive raises
+  float scale = 1.0f;                   // horizontal scale of the advances (1: none)
+  float spacing = 0.0f;                 // twips added after every glyph
   std::uint32_t nominal_size = 0;       // half-points for line metrics
   float width = 0.0f;
   std::uint32_t start = 0, end = 0;     // characters; end exclusive
