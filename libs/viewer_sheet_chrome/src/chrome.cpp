@@ -72,8 +72,7 @@ Frame build(const viewer::shell::sheet_host::SheetView& view, const ui::state::U
     }
   }
   // 4. Formula bar.
-  ff::FormulaState formula = ff::FormulaState::make(view.formula_text);
-  if (view.editor_line) formula = ff::FormulaState::with_line(ff::FormulaState::begin_edit(formula), *view.editor_line);
+  ff::FormulaState formula = view.formula;
   formula.expanded = view.formula_expanded;
   const auto name_line = ff::FormulaState::name_line(view.name_box);
   if (const auto band = cut_band(r, formula_bar_height(view.formula_expanded, m), false)) {

@@ -41,7 +41,7 @@ std::string without_controls(std::string_view text) {
   return out;
 }
 
-bool arms_pointing(char c) { return std::string_view("&(*+,-/;<>^").find(c) != std::string_view::npos; }
+namespace ff = kivo_ui::formula_field;
 
 std::uint32_t char_count(std::string_view s) {
   return static_cast<std::uint32_t>(std::count_if(s.begin(), s.end(), [](char c) {
@@ -320,16 +320,11 @@ bool SheetHost::cell_click(std::uint32_t col, std::uint32_t row) {
   if (!m_doc) return false;
   if (m_doc->edit) {
     auto& edit = *m_doc->edit;
-    if (edit.pointing.mode == Pointing::Mode::Editing) {
+    if (std::holds_alternative<ff::mode::Editing>(edit.formula.mode)) {
       commit_edit(Move::None);
     } else {
       // The reference goes in where pointing began, whatever the caret did since.
-      const std::string ref = column_letters(col) + std::to_string(std::uint64_t{row} + 1);
-      const std::uint32_t at = edit.pointing.at;
-      const std::uint32_t old = edit.pointing.mode == Pointing::Mode::Pointing ? edit.pointing.ref_len : 0;
-      edit.line.replace_range(at, at + old, ref, kivo_textline::NO_TIME);
-      edit.line.with_caret(at + char_count(ref));
-      edit.pointing = Pointing{Pointing::Mode::Pointing, at, char_count(ref)};
+      edit.formula = ff::FormulaState::on(std::move(edit.formula), ff::event::ClickCell{col, row}).first;
       m_doc->refresh();
       blink();
       redraw();
@@ -347,7 +342,8 @@ bool SheetHost::begin_edit(bool in_place, std::string_view text) {
   if (!m_doc || m_doc->edit) return false;
   const auto& wb = *m_doc->opened.workbook;
   const std::string initial = in_place ? m_doc->view->formula_text : std::string();
-  CellEditSession edit{TextLine(initial), initial, {}, 0, m_doc->nav.active_col, m_doc->nav.active_row, in_place};
+  CellEditSession edit{ff::FormulaState::on(ff::FormulaState::make(initial), ff::event::Begin{}).first, 0,
+                       m_doc->nav.active_col, m_doc->nav.active_row, in_place};
   edit.sheet = wb.sheets.empty() ? 0 : std::min<std::uint64_t>(m_doc->nav.sheet, wb.sheets.size() - 1);
   m_doc->edit = std::move(edit);
   m_doc->refresh();
@@ -359,21 +355,14 @@ bool SheetHost::begin_edit(bool in_place, std::string_view text) {
 
 void SheetHost::send_pointing(std::string_view inserted, bool line_was_empty, bool from_ime) {
   auto& edit = *m_doc->edit;
-  const char last = inserted.back();
-  const bool begins = last == '=' && (line_was_empty || inserted.front() == '=' || from_ime);
-  if (begins || arms_pointing(last) || last == '=') {
-    edit.pointing = Pointing{Pointing::Mode::Ready, edit.line.caret, 0};
-    // Pointing only makes sense inside a formula.
-    if (!begins && (edit.line.text.empty() || edit.line.text.front() != '=')) edit.pointing = Pointing{};
-  } else {
-    edit.pointing = Pointing{};
-  }
+  if (const auto ev = ff::pointing_event_after(inserted, line_was_empty, from_ime))
+    edit.formula = ff::FormulaState::on(std::move(edit.formula), *ev).first;
 }
 
 void SheetHost::insert_text(std::string_view text) {
   const std::string kept = without_controls(text);
   if (kept.empty() || !m_doc || !m_doc->edit) return;
-  auto& line = m_doc->edit->line;
+  auto& line = m_doc->edit->formula.line;
   const bool was_empty = line.text.empty();
   line.replace_range(std::min(line.anchor, line.caret), std::max(line.anchor, line.caret), kept, kivo_textline::NO_TIME);
   send_pointing(kept, was_empty, /*from_ime=*/false);
@@ -384,7 +373,7 @@ void SheetHost::insert_text(std::string_view text) {
 
 void SheetHost::set_line(TextLine line) {
   if (!m_doc || !m_doc->edit) return;
-  m_doc->edit->line = std::move(line);
+  m_doc->edit->formula = ff::FormulaState::with_line(std::move(m_doc->edit->formula), std::move(line));
   m_doc->refresh();
   blink();
   redraw();
@@ -402,7 +391,13 @@ void SheetHost::commit_edit(Move move) {
   SheetDoc& doc = *m_doc;
   CellEditSession edit = std::move(*doc.edit);
   doc.edit.reset();
-  const auto value = kivo_sml::NewValue::parse(edit.line.text, doc.locale);
+  // The text to store is what committing the formula state settles on (a shown
+  // composition kept); the edit itself is kept as it was in case the write fails.
+  std::string typed = edit.formula.line.text;
+  if (auto settled = ff::FormulaState::on(edit.formula, ff::event::Commit{});
+      const auto* done = std::get_if<ff::output::Committed>(&settled.second))
+    typed = done->text;
+  const auto value = kivo_sml::NewValue::parse(typed, doc.locale);
   const bool is_formula = value.get<kivo_sml::NewValue::Formula>() != nullptr;
 
   doc.drop_view_hold();
@@ -482,7 +477,7 @@ bool SheetHost::key(NamedKey key, Mods mods, std::string_view text) {
 }
 
 bool SheetHost::edit_key(NamedKey key, Mods mods, std::string_view text) {
-  auto line = m_doc->edit->line;
+  auto line = m_doc->edit->formula.line;
   const bool in_place = m_doc->edit->in_place;
   if (mods.super) {
     if (char_count(text) != 1) return false;
@@ -592,7 +587,7 @@ bool SheetHost::nav_key(NamedKey key, Mods mods, std::string_view text) {
 bool SheetHost::edit_action(EditAction action) {
   if (!m_doc) return false;
   if (m_doc->edit) {
-    auto line = m_doc->edit->line;
+    auto line = m_doc->edit->formula.line;
     switch (action) {
       case EditAction::Undo: line.undo(); break;
       case EditAction::Redo: line.redo(); break;
@@ -603,8 +598,8 @@ bool SheetHost::edit_action(EditAction action) {
       case EditAction::Paste:
       case EditAction::Other: return false;
     }
-    if (line.text == m_doc->edit->line.text && line.caret == m_doc->edit->line.caret &&
-        line.anchor == m_doc->edit->line.anchor)
+    const auto& old = m_doc->edit->formula.line;
+    if (line.text == old.text && line.caret == old.caret && line.anchor == old.anchor)
       return false;
     set_line(std::move(line));
     return true;
@@ -621,7 +616,7 @@ bool SheetHost::ime(const ImeEvent& event) {
     if ((event.kind != K::Preedit && event.kind != K::Commit) || event.text.empty()) return true;
     if (!begin_edit(false, {}) || !m_doc->edit) return true;
   }
-  auto line = m_doc->edit->line;
+  auto line = m_doc->edit->formula.line;
   const std::string before = line.text;
   const auto caret = line.caret, anchor = line.anchor;
   switch (event.kind) {

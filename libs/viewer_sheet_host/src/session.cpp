@@ -169,12 +169,14 @@ SheetView build_view(const SheetDoc& doc) {
       v.editor_font.italic = f.italic;
       v.editor_font.underline = f.underline;
     }
-    v.formula_text = doc.edit->line.text;
-    v.editor_line = doc.edit->line;
+    v.formula_text = doc.edit->formula.line.text;
+    v.formula = doc.edit->formula;
+    v.editor_line = doc.edit->formula.line;
     v.editor_col = doc.edit->col;
     v.editor_row = doc.edit->row;
   } else {
     v.formula_text = formula_bar_text(wb, v.sheet, v.active_col, v.active_row, doc.locale);
+    v.formula = kivo_ui::formula_field::FormulaState::make(v.formula_text);
   }
   v.tab_names.reserve(wb.sheets.size());
   for (const auto& s : wb.sheets) v.tab_names.push_back(s.name);

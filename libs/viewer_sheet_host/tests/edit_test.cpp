@@ -148,7 +148,7 @@ TEST(CellEditing, UndoInsideAnEditActsOnTheLine) {
   ASSERT_TRUE(host.open_bytes(small_book(), std::nullopt).has_value());
   press(host, {named(NamedKey::ArrowRight), typed("abc")});
   EXPECT_TRUE(host.key(NamedKey::Other, Mods{false, false, false, true}, "z"));
-  EXPECT_EQ(host.doc()->edit->line.text, "");
+  EXPECT_EQ(host.doc()->edit->formula.line.text, "");
   EXPECT_EQ(host.doc()->opened.workbook->edits, 0u);
   // Ctrl combinations are the shell's, not the edit's.
   EXPECT_FALSE(host.key(NamedKey::Other, Mods{false, true, false, false}, "c"));
@@ -179,7 +179,7 @@ TEST(CellEditing, RefusedWriteKeepsTheTypedTextAndSpeaksOfWorkbooks) {
     ASSERT_EQ(fx.rec.errors.size(), 1u);
     EXPECT_EQ(fx.rec.errors[0], c.message);
     ASSERT_TRUE(host.doc()->edit.has_value());
-    EXPECT_EQ(host.doc()->edit->line.text, c.text);
+    EXPECT_EQ(host.doc()->edit->formula.line.text, c.text);
     EXPECT_EQ(host.doc()->nav.active_row, 4u);
     EXPECT_EQ(host.doc()->opened.workbook->edits, 0u);
     EXPECT_EQ(cell_text(host, 0, 4, 4), "");
@@ -211,7 +211,7 @@ TEST(CellEditing, PointingInsertsReferencesWherePointingBegan) {
     for (auto [col, row] : c.clicks) host.cell_click(col, row);
     if (*c.line) {
       ASSERT_TRUE(host.doc()->edit.has_value());
-      EXPECT_EQ(host.doc()->edit->line.text, c.line);
+      EXPECT_EQ(host.doc()->edit->formula.line.text, c.line);
       EXPECT_EQ(host.doc()->nav.active_col, 5u);
     } else {
       EXPECT_FALSE(host.doc()->edit.has_value());
@@ -275,7 +275,7 @@ TEST(CellEditing, InputMethodBeginsAnEditAndComposes) {
   EXPECT_TRUE(host.ime(ImeEvent{ImeEvent::Kind::Preedit, "chà", 3}));
   ASSERT_TRUE(host.doc()->edit.has_value());
   EXPECT_TRUE(host.ime(ImeEvent{ImeEvent::Kind::Commit, "chào"}));
-  EXPECT_EQ(host.doc()->edit->line.text, "chào");
+  EXPECT_EQ(host.doc()->edit->formula.line.text, "chào");
   press(host, {named(NamedKey::Enter)});
   EXPECT_EQ(cell_text(host, 0, 6, 6), "chào");
 
@@ -283,7 +283,7 @@ TEST(CellEditing, InputMethodBeginsAnEditAndComposes) {
   host.select(7, 7);
   host.ime(ImeEvent{ImeEvent::Kind::Commit, "="});
   host.cell_click(0, 0);
-  EXPECT_EQ(host.doc()->edit->line.text, "=A1");
+  EXPECT_EQ(host.doc()->edit->formula.line.text, "=A1");
 }
 
 TEST(Navigation, ActiveCellScrolledIntoViewAndTheWheelClamped) {

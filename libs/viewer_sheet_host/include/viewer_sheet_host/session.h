@@ -21,6 +21,7 @@
 #include "kivo_ui/lang.h"
 #include "kivo_ui/frame/ids.h"
 #include "kivo_ui/textline/text_line.h"
+#include "kivo_ui_grid/formula_field.h"
 #include "kivo_ui_grid/geom.h"
 #include "kivo_ui_grid/model.h"
 #include "kivo_ui_grid/sheet_tabs.h"
@@ -97,21 +98,9 @@ struct SheetNav {
 inline constexpr std::uint32_t kLastCol = 16'383;
 inline constexpr std::uint32_t kLastRow = 1'048'575;
 
-/// Where the formula pointer stands while a formula is typed: after one of
-/// = & ( * + , - / ; < > ^ a clicked cell's reference goes in at `at`; once one
-/// went in, further clicks replace it.
-struct Pointing {
-  enum class Mode : std::uint8_t { Editing, Ready, Pointing };
-  Mode mode = Mode::Editing;
-  std::uint32_t at = 0;       // character index where the reference goes
-  std::uint32_t ref_len = 0;  // characters of the reference inserted last
-};
-
 /// One open cell edit.
 struct CellEditSession {
-  kivo_textline::TextLine line;
-  std::string committed;  // the text the edit began with
-  Pointing pointing;
+  kivo_ui::formula_field::FormulaState formula;  // the edited line, its first text and the pointing mode
   std::uint64_t sheet = 0;
   std::uint32_t col = 0, row = 0;
   bool in_place = false;  // began on the cell's content: arrows move the caret
@@ -130,6 +119,7 @@ struct SheetView {
   std::uint64_t sheet = 0;  // the shown sheet
   std::uint32_t active_col = 0, active_row = 0;
   std::string formula_text;  // the edited line while an edit is open here, else the active cell's
+  kivo_ui::formula_field::FormulaState formula;  // the open edit's state here, else idle over formula_text
   std::string name_box;      // A1 form of the active cell
   std::vector<std::string> tab_names;
   std::uint16_t tab_first = 0, tab_fit = 1;
