@@ -148,11 +148,9 @@ std::expected<void, kivo_sml::SmlError> SheetHost::open_bytes(std::string bytes,
 }
 
 std::expected<void, std::string> SheetHost::open_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::unexpected(fmt::format("đọc {}: {}", path.string(), std::error_code(errno, std::generic_category()).message()));
-  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) return std::unexpected(fmt::format("đọc {}: read error", path.string()));
-  auto r = open_bytes(std::move(bytes), path);
+  auto bytes = read_workbook_file(path);
+  if (!bytes) return std::unexpected(std::move(bytes.error()));
+  auto r = open_bytes(std::move(*bytes), path);
   if (!r) {
     const auto& texts = viewer::i18n::strings::get(lang());
     return std::unexpected(viewer::i18n::errors::workbook_reason(texts.err, r.error().code()));

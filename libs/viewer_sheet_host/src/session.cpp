@@ -3,6 +3,9 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <fstream>
+#include <iterator>
+#include <system_error>
 #include <utility>
 
 #include <fmt/core.h>
@@ -213,6 +216,31 @@ void SheetDoc::recalc(std::int64_t today) {
   opened.engine_error.reset();
   opened.values = std::make_shared<const ValuesMap>(std::move(*values));
   refresh();
+}
+
+std::expected<std::string, std::string> read_workbook_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in)
+    return std::unexpected(
+        fmt::format("đọc {}: {}", path.string(), std::error_code(errno, std::generic_category()).message()));
+  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) return std::unexpected(fmt::format("đọc {}: read error", path.string()));
+  return bytes;
+}
+
+std::expected<SheetView, std::string> sheet_view_from_path(const std::filesystem::path& path, float zoom,
+                                                          kivo_ui::lang::Lang lang) {
+  auto bytes = read_workbook_file(path);
+  if (!bytes) return std::unexpected(std::move(bytes.error()));
+  auto opened = open_workbook_bytes(std::move(*bytes), today_serial());
+  if (!opened) return std::unexpected(opened.error().display_text());
+  SheetDoc doc;
+  doc.opened = std::move(*opened);
+  doc.locale = typing_locale(lang);
+  doc.zoom = zoom;
+  doc.geom = base_geom(*doc.opened.workbook, 0, zoom);
+  doc.extent = used_extent(*doc.opened.workbook, 0, doc.geom);
+  return build_view(doc);
 }
 
 bool SheetDoc::is_modified() const { return opened.workbook && opened.workbook->edits != saved_mark; }

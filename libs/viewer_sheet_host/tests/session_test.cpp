@@ -34,6 +34,16 @@ TEST(OpenWorkbook, FormulasComputedAndBrokenBytesRefused) {
   EXPECT_EQ(r.error(), "This .xlsx workbook is damaged, or it is not an .xlsx file.");
   EXPECT_FALSE(host.is_open());
   EXPECT_FALSE(host.open_file(dir / "missing.xlsx").has_value());
+
+  // The one-step view of a file, for renderers.
+  const auto good = dir / "good.xlsx";
+  { std::ofstream(good, std::ios::binary) << small_book(); }
+  auto view = sheet_view_from_path(good, 2.0f, Lang::En);
+  ASSERT_TRUE(view.has_value()) << view.error();
+  EXPECT_EQ(view->formula_text, "2");
+  EXPECT_GT(view->used_extent.second, 0.0f);
+  EXPECT_EQ(sheet_view_from_path(dir / "missing.xlsx", 1.0f, Lang::En).error().rfind("đọc ", 0), 0u);
+  EXPECT_FALSE(sheet_view_from_path(broken, 1.0f, Lang::En).has_value());
 }
 
 TEST(OpenWorkbook, ViewOfTheShownSheet) {

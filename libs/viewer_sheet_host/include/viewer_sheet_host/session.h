@@ -176,4 +176,12 @@ struct SheetDoc {
 /// Builds the view of a document's state.
 SheetView build_view(const SheetDoc& doc);
 
+/// The whole file, or "đọc {path}: {reason}".
+[[nodiscard]] std::expected<std::string, std::string> read_workbook_file(const std::filesystem::path& path);
+
+/// Reads a workbook file and builds the view of its first sheet at a zoom, as
+/// opened; the error as text ("đọc {path}: {reason}" when the file cannot be read).
+[[nodiscard]] std::expected<SheetView, std::string> sheet_view_from_path(const std::filesystem::path& path, float zoom,
+                                                                       kivo_ui::lang::Lang lang);
+
 }  // namespace viewer::shell::sheet_host
