@@ -6,6 +6,7 @@
 #include "viewer_i18n/sheet.h"
 #include "viewer_i18n/strings.h"
 #include "viewer_sheet_chrome/bars.h"
+#include "viewer_sheet_chrome/chart_panel.h"
 #include "viewer_sheet_chrome/floating.h"
 #include "viewer_sheet_chrome/number_menu.h"
 #include "viewer_sheet_chrome/toolbar.h"
@@ -106,7 +107,9 @@ Frame build(const viewer::shell::sheet_host::SheetView& view, const ui::state::U
       bars::statistics(frame, rest, placed, view.stats, hovered, texts, m);
     }
   }
-  // 6. Right pane: the chart panel is not drawn yet; its width stays with the grid.
+  // 6. Right pane: the chart panel, while the inspector is open.
+  chart_panel::place(frame, r, view.chart, view.inspector_width, view.inspector_open, view.inspector_tab,
+                     chart_panel::Context{texts, hovered, m});
   // 7. Grid.
   static const kivo_ui::grid::CellTable empty_model;
   const kivo_ui::grid::GridModel& model = view.model ? *view.model : empty_model;

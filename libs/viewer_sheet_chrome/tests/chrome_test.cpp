@@ -104,7 +104,21 @@ TEST(SheetChrome, PicturesOfCorpusWorkbooksInBothLanguages) {
       viewer::ui::state::UiState snap;
       snap.lang = lang;
       const RectPx window{0, 0, 1280, 800};
-      const Frame f = chrome::build(*host.view(), snap, window, painter);
+      // The chart object and its panel, drawn over the first workbook.
+      viewer::shell::sheet_host::SheetView view = *host.view();
+      if (book == chosen.front()) {
+        viewer::ui::sheet::ChartFrame chart;
+        chart.title = "Chart";
+        chart.points = {{"Q1", 0.4f}, {"Q2", 0.9f}, {"Q3", 0.6f}};
+        chart.anchor_col = 5;
+        chart.anchor_row = 2;
+        chart.width = 320;
+        chart.height = 220;
+        chart.series = {"B2:B4"};
+        view.chart = chart;
+        view.inspector_open = true;
+      }
+      const Frame f = chrome::build(view, snap, window, painter);
       auto pixmap = viewer::render::Pixmap::make(1280, 800);
       ASSERT_TRUE(pixmap);
       pixmap->fill(painter.color(kivo_ui::frame::ColorTok::WindowBackground));
