@@ -5,6 +5,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +16,8 @@
 
 #include "kivo_opc/raw.h"
 #include "kivo_sml/calc/engine.h"
+#include "kivo_sml/calc_value.h"
+#include "kivo_sml/display.h"
 #include "kivo_sml/workbook.h"
 
 namespace {
@@ -128,6 +133,50 @@ void BM_RecalcNoFormulas(benchmark::State& state) {
   recalc_each_iteration(state, package_of_sheet(data));
 }
 BENCHMARK(BM_RecalcNoFormulas)->Unit(benchmark::kMicrosecond);
+
+/// Open, recalculate and display every cell of the workbook KIVO_BENCH_XLSX names
+/// (e.g. the generated 250,000-cell workbook with 50,000 formulas): the time to
+/// set beside another program's load of the same file.
+void BM_OpenRecalcDisplayFile(benchmark::State& state) {
+  const char* path = std::getenv("KIVO_BENCH_XLSX");
+  if (!path) {
+    state.SkipWithError("set KIVO_BENCH_XLSX to a workbook");
+    return;
+  }
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const kivo_sml::calc::kivo::engine::KivoEngine engine{45366};
+  std::size_t chars = 0, formulas = 0;
+  for (auto _ : state) {
+    auto wb = kivo_sml::Workbook::parse(bytes);
+    if (!wb) {
+      state.SkipWithError(wb.error().display_text().c_str());
+      return;
+    }
+    auto run = engine.recalc(*wb);
+    if (!run) {
+      state.SkipWithError("recalculation failed");
+      return;
+    }
+    formulas = run->cells.size();
+    for (const auto& cell : run->cells) {
+      auto shown = kivo_sml::display::cell_display_in(cell.value, std::nullopt, kivo_sml::NumLocale{}, wb->date_system);
+      if (shown) chars += shown->first.size();
+    }
+    for (const auto& sheet : wb->sheets) {
+      for (const auto& [addr, cell] : sheet.cells) {
+        const auto value = kivo_sml::CalcValue::from_cell_value(cell.value, wb->strings);
+        const auto code = wb->styles.display_fmt_for_cell(cell.style);
+        auto shown = kivo_sml::display::cell_display_in(
+            value, code ? std::optional<std::string_view>(*code) : std::nullopt, kivo_sml::NumLocale{}, wb->date_system);
+        if (shown) chars += shown->first.size();
+      }
+    }
+    benchmark::DoNotOptimize(chars);
+  }
+  state.counters["formulas"] = static_cast<double>(formulas);
+}
+BENCHMARK(BM_OpenRecalcDisplayFile)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

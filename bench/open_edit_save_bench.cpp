@@ -4,9 +4,10 @@
 //
 // The document is a python-docx style package of about 60,000 paragraphs (33 MB
 // main part), generated here; KIVO_BENCH_DOCX names a .docx to use instead. Peak
-// memory is reported as a counter (the process's maximum resident set, which also
-// holds the generated package) and is best read with one run of this benchmark
-// alone under /usr/bin/time -v, with KIVO_BENCH_DOCX set.
+// memory is reported as a counter (the process's maximum resident set; a named file
+// is read anew for each run, a generated package is held throughout) and is best
+// read with one run of this benchmark alone under /usr/bin/time -v, with
+// KIVO_BENCH_DOCX set.
 #include <sys/resource.h>
 
 #include <cstdint>
@@ -39,16 +40,18 @@ std::string generated_package() {
   return zip.save_with_replacements_and_additions({}, parts).value();
 }
 
-const std::string& package_bytes() {
-  static const std::string bytes = [] {
-    if (const char* path = std::getenv("KIVO_BENCH_DOCX")) {
-      std::ifstream in(path, std::ios::binary);
-      if (!in) throw std::runtime_error(std::string("cannot read ") + path);
-      return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    return generated_package();
-  }();
-  return bytes;
+std::string read_file(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error(std::string("cannot read ") + path);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+/// The package as read from the file KIVO_BENCH_DOCX names, read anew for each
+/// run so that the process holds no second copy; else the generated one.
+std::string package_bytes() {
+  if (const char* path = std::getenv("KIVO_BENCH_DOCX")) return read_file(path);
+  static const std::string generated = generated_package();
+  return generated;
 }
 
 /// One user action: open, type "x" in the middle paragraph, save to new package bytes.
@@ -68,18 +71,18 @@ std::size_t open_edit_save(std::string bytes) {
 }
 
 void BM_OpenTypeSave(benchmark::State& state) {
-  const std::string& bytes = package_bytes();
-  std::size_t out = 0;
+  std::size_t out = 0, size = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    std::string copy = bytes;  // as read from the file
+    std::string bytes = package_bytes();  // as read from the file
+    size = bytes.size();
     state.ResumeTiming();
-    out = open_edit_save(std::move(copy));
+    out = open_edit_save(std::move(bytes));
     benchmark::DoNotOptimize(out);
   }
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  state.counters["package_MB"] = static_cast<double>(bytes.size()) / 1e6;
+  state.counters["package_MB"] = static_cast<double>(size) / 1e6;
   state.counters["saved_MB"] = static_cast<double>(out) / 1e6;
   state.counters["peak_RSS_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }

@@ -9,6 +9,7 @@ Board Board::make(const workbook::Workbook& wb) {
   Board b;
   b.workbook = &wb;
   b.values.resize(wb.sheets.size());
+  b.writes.resize(wb.sheets.size());
   b.pending.resize(wb.sheets.size());
   for (std::size_t s = 0; s < wb.sheets.size(); ++s) {
     auto& values = b.values[s];
@@ -27,6 +28,7 @@ Board Board::make(const workbook::Workbook& wb) {
 void Board::set(std::size_t sheet, std::uint32_t row, std::uint32_t col, CalcValue v) {
   const CellAddr a{row, col};
   if (sheet < values.size()) values[sheet].insert_or_assign(a, std::move(v));
+  if (sheet < writes.size()) ++writes[sheet];
   if (sheet < pending.size()) pending[sheet].erase(a);
 }
 

@@ -1,5 +1,6 @@
 #include "kivo_sml/coerce.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
@@ -207,7 +208,15 @@ std::expected<std::strong_ordering, std::string> Comparand::compare(const CalcVa
   if (ra != rb) return ra <=> rb;
   switch (a.kind()) {
     case CalcValue::Kind::Number: {
-      const double y = num::round_15_significant(b.get<CalcValue::Number>()->value);
+      const double raw = b.get<CalcValue::Number>()->value;
+      // Rounding to 15 digits moves a value by at most 0.5e-14 of itself, so values
+      // further apart than 1e-13 of the larger keep their order: only near ones
+      // need the rounding.
+      const double diff = m_rounded - raw;
+      const double larger = std::max(std::fabs(m_rounded), std::fabs(raw));
+      if (larger > 1e-300 && larger < 1e300 && std::fabs(diff) > 1e-13 * larger)
+        return diff < 0 ? std::strong_ordering::less : std::strong_ordering::greater;
+      const double y = num::round_15_significant(raw);
       if (m_rounded < y) return std::strong_ordering::less;
       if (m_rounded > y) return std::strong_ordering::greater;
       return std::strong_ordering::equal;

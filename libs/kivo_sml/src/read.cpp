@@ -1,5 +1,6 @@
 #include "kivo_sml/read.h"
 
+#include "kivo_xmlpull/pull.h"
 #include "kivo_xmltree/tag.h"
 #include "unicode.h"
 
@@ -16,8 +17,34 @@ std::expected<XmlTree, SmlError> parse_part(std::string bytes, std::string_view 
 }
 
 bool is_named(const XmlTree& tree, NodeId elem, std::string_view name) {
-  auto tag = tree.read_tag(elem);
-  return tag && tag->local_name() == name;
+  // The name alone, without reading the attributes (as read_tag would).
+  const auto ev = kivo_xmlpull::lex_start_tag(tree.start_tag_bytes(elem));
+  return ev && kivo_xmltree::tree::local_name(ev->name) == name;
+}
+
+QuickTag quick_tag(const XmlTree& tree, NodeId elem, const std::array<std::string_view, 3>& wanted) {
+  QuickTag q;
+  const std::string_view bytes = tree.start_tag_bytes(elem);
+  const auto ev = kivo_xmlpull::lex_start_tag(bytes);
+  if (!ev) return q;
+  q.name = ev->name;
+  kivo_xmlpull::AttributeReader attrs(bytes.substr(0, ev->end), /*check_duplicates=*/false);
+  while (auto item = attrs.next()) {
+    if (!*item) continue;  // skipped, as read_tag skips it
+    const std::string_view key = (*item)->key;
+    if (key.starts_with("xmlns")) continue;
+    const std::string_view local = kivo_xmltree::tree::local_name(key);
+    for (std::size_t k = 0; k < wanted.size(); ++k) {
+      if (wanted[k].empty() || local != wanted[k] || q.values[k]) continue;
+      const std::string_view value = (*item)->value;
+      for (const char ch : value) {
+        if (ch == '&' || ch == '\r' || static_cast<unsigned char>(ch) >= 0x80) return QuickTag{};
+      }
+      q.values[k] = value;
+    }
+  }
+  q.ok = true;
+  return q;
 }
 
 std::optional<NodeId> first_child_named(const XmlTree& tree, NodeId elem, std::string_view name) {

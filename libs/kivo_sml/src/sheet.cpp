@@ -144,13 +144,27 @@ struct SheetReader {
       for (const auto& cc : tree.children(row_id)) {
         if (!cc.is_elem()) continue;
         const NodeId c = cc.node();
-        auto ctag = tree.read_tag(c);
-        if (!ctag || ctag->local_name() != "c") continue;
+        // r, s and t straight from the tag's bytes; the full reading only for
+        // values with references or other than ASCII.
+        const read::QuickTag quick = read::quick_tag(tree, c, {"r", "s", "t"});
+        std::optional<ParsedTag> ctag;
+        std::optional<std::string> r_text, t_text;
+        std::optional<std::string_view> r_attr = quick.values[0], s_attr = quick.values[1], t_attr = quick.values[2];
+        if (quick.ok) {
+          if (kivo_xmltree::tree::local_name(quick.name) != "c") continue;
+        } else {
+          ctag = tree.read_tag(c);
+          if (!ctag || ctag->local_name() != "c") continue;
+          r_text = ctag->attr("r");
+          t_text = ctag->attr("t");
+          r_attr = r_text;
+          t_attr = t_text;
+        }
         if (sh.cells.size() >= max_cells_per_sheet)
           return std::unexpected(SmlError::too_large("cells in one sheet", max_cells_per_sheet, max_cells_per_sheet + 1));
         CellAddr a;
-        if (auto r = ctag->attr("r")) {
-          auto parsed = CellAddr::from_a1(*r);
+        if (r_attr) {
+          auto parsed = CellAddr::from_a1(*r_attr);
           if (!parsed) continue;
           a = *parsed;
         } else {
@@ -158,8 +172,11 @@ struct SheetReader {
           a = CellAddr{row, next_col};
         }
         Cell cell;
-        cell.style = ctag->attr_u32_or("s", 0, 0, 2147483647).value_or(0);
-        const std::string type = ctag->attr("t").value_or("n");
+        if (quick.ok)
+          cell.style = s_attr ? kivo_xmltree::tree::u32_or(*s_attr, 0, 0, 2147483647) : 0;
+        else
+          cell.style = ctag->attr_u32_or("s", 0, 0, 2147483647).value_or(0);
+        const std::string_view type = t_attr.value_or("n");
         if (auto f = read_formula(c)) cell.formula = std::move(*f);
         cell.value = read_value(c, type);
         cell.source = c;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cfloat>
 #include <climits>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -33,10 +34,16 @@ std::int32_t floor_log10(double ax) {
 double round_half_away(double v) { return std::round(v); }
 
 std::string fixed(double a, std::uint32_t decimals) {
-  const int n = std::snprintf(nullptr, 0, "%.*f", static_cast<int>(decimals), a);
-  std::string s(static_cast<std::size_t>(n) + 1, '\0');
-  std::snprintf(s.data(), s.size(), "%.*f", static_cast<int>(decimals), a);
-  s.resize(static_cast<std::size_t>(n));
+  // The same digits as printf's "%.*f" (both are exact and round ties to even),
+  // without its cost.
+  char buf[400];
+  const int precision = static_cast<int>(std::min<std::uint32_t>(decimals, INT_MAX));
+  auto res = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::fixed, precision);
+  if (res.ec == std::errc{}) return std::string(buf, res.ptr);
+  // Room for the 309 integer digits of the largest double, sign, point and decimals.
+  std::string s(static_cast<std::size_t>(precision) + 320, '\0');
+  res = std::to_chars(s.data(), s.data() + s.size(), a, std::chars_format::fixed, precision);
+  s.resize(res.ec == std::errc{} ? static_cast<std::size_t>(res.ptr - s.data()) : 0);
   return s;
 }
 
@@ -77,9 +84,9 @@ std::pair<std::string, std::string> split_rounded(double x, std::uint32_t d) {
 std::string exponent_form(double x, int s, char32_t decimal) {
   if (s < 1) s = 1;
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*E", s - 1, std::fabs(x));
-  std::string_view t(buf);
-  const auto epos = t.find('E');
+  const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific, s - 1);
+  std::string_view t(buf, res.ec == std::errc{} ? static_cast<std::size_t>(res.ptr - buf) : 0);
+  const auto epos = t.find('e');
   std::string mant(t.substr(0, epos));
   std::string exp = epos == std::string_view::npos ? "0" : std::string(t.substr(epos + 1));
   if (mant.find('.') != std::string::npos) {
@@ -144,8 +151,8 @@ std::string general_text(double x0, const NumLocale& locale) {
   const std::int32_t e = floor_log10(std::fabs(x));
   if (e < -18 || e > 19) return exponent_form(x, 15, locale.decimal);
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.14e", std::fabs(x));
-  std::string_view t(buf);
+  const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific, 14);
+  std::string_view t(buf, static_cast<std::size_t>(res.ptr - buf));
   const auto epos = t.find('e');
   std::string digits;
   for (char c : t.substr(0, epos))

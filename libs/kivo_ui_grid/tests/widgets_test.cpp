@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -6,6 +7,7 @@
 
 #include "kivo_ui_grid/formula_field.h"
 #include "kivo_ui_grid/sheet_tabs.h"
+#include "kivo_ui_grid/view.h"
 
 namespace kivo_ui {
 namespace {
@@ -180,6 +182,38 @@ TEST(FormulaBarWidget, LayoutAndLines) {
   EXPECT_EQ(space.y0, band->y1);
   RectPx small{0, 0, 800, 20};
   EXPECT_FALSE(FormulaBar::cut_bar(false, small, kMeasure));
+}
+
+}  // namespace
+}  // namespace kivo_ui
+
+namespace kivo_ui {
+namespace {
+
+TEST(Widgets, DegenerateRectanglesAreHarmless) {
+  constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+  const RectPx rects[] = {{0, 0, 0, 0}, {kNaN, 0, 100, 100}, {0, 0, 3, 3}, {100, 100, 0, 0}, {0, 0, 4000, 3000}};
+  grid::CellTable model({{grid::CellText{"x", {}, std::nullopt, true, grid::HAlign::Center, grid::VAlign::Center}}});
+  grid::GridGeom geom = grid::GridGeom::make(16'384, 1'048'576);
+  geom.frozen_cols = 3;
+  geom.frozen_rows = 2;
+  const auto line = formula_field::FormulaState::name_line("A1");
+  const auto state = formula_field::FormulaState::make("=A1");
+  auto tabs = strip({"A", "B"});
+  for (const RectPx& r : rects) {
+    SCOPED_TRACE(frame::geom::debug_text(r));
+    Frame f(r);
+    for (auto style : {grid::ScrollerStyle::Legacy, grid::ScrollerStyle::Overlay}) {
+      const grid::GridView view{grid::CellEditor{line, {}, 0, 0, true}, model, {}, geom, {}, {kNaN, -5}, {kNaN, 1e30f},
+                                style, true, true};
+      view.place(f, r, kMeasure);
+    }
+    sheet_tabs::SheetTabs{std::nullopt, tabs, {}, false}.place(f, r, kMeasure);
+    formula_field::FormulaBar{std::nullopt, line, state, nullptr, nullptr, true, formula_field::BarFocus::Formula}
+        .place(f, r, kMeasure);
+    for (const auto& cmd : f.cmds)
+      if (const auto* rc = std::get_if<frame::draw::Rect>(&cmd)) EXPECT_TRUE(rc->rect.is_finite());
+  }
 }
 
 }  // namespace

@@ -292,7 +292,7 @@ private:
     if (const auto* r = std::get_if<m::Node<m::Run>>(&item)) {
       run(*r);
     } else if (const auto* h = std::get_if<m::Node<m::Hyperlink>>(&item)) {
-      header(fmt::format("hyperlink r:id={} anchor={} history={}", opt(h->value.r_id), opt(h->value.anchor),
+      header(fmt::format("hyperlink r:id={} anchor={} history={}", opt(h->value.r_id.to_optional()), opt(h->value.anchor.to_optional()),
                          h->value.history ? (*h->value.history ? "1" : "0") : "-"),
              *h);
       ++m_depth;

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "kivo_ui/theme/theme.h"
+#include "layout_fixture.h"
 #include "kivo_ui_grid/view.h"
 #include "viewer_paint/painter.h"
 #include "viewer_paint/png.h"
@@ -27,20 +28,6 @@ using kivo_ui::grid::CellText;
 using kivo_ui::grid::HAlign;
 using kivo_ui::grid::VAlign;
 using painter::Painter;
-
-/// The Debian fonts that scripts/setup installs; false when they are missing.
-bool use_test_fonts() {
-  const char* dirs[] = {"/usr/share/fonts/truetype/liberation2", "/usr/share/fonts/truetype/crosextra",
-                        "/usr/share/fonts/truetype/dejavu"};
-  std::string joined;
-  for (const char* d : dirs) {
-    if (!std::filesystem::exists(d)) return false;
-    if (!joined.empty()) joined += ':';
-    joined += d;
-  }
-  ::setenv("KIVO_FONT_DIRS", joined.c_str(), 1);
-  return true;
-}
 
 struct FixtureModel final : kivo_ui::grid::GridModel {
   kivo_ui::grid::CellTable table;
@@ -75,7 +62,7 @@ std::optional<std::vector<std::uint8_t>> read_png(const std::string& path, std::
 }
 
 TEST(GridPicture, MatchesTheGolden) {
-  if (!use_test_fonts()) GTEST_SKIP() << "fonts missing";
+  KIVO_NEED_FONTS();
   FixtureModel model;
   model.table.cells = {
       {cell("Tên"), cell("Số lượng", HAlign::Center), cell("Giá", HAlign::Right), cell("Ghi chú")},

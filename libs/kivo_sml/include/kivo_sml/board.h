@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <utility>
@@ -32,10 +33,25 @@ struct SheetRect {
   friend bool operator==(const SheetRect&, const SheetRect&) = default;
 };
 
+struct LookupIndexes;
+
+/// Indexes built by exact lookups, kept for the next lookup of the same cells.
+/// A copy of the board starts without them.
+struct LookupIndexSlot {
+  mutable std::shared_ptr<LookupIndexes> indexes;
+  LookupIndexSlot() = default;
+  LookupIndexSlot(const LookupIndexSlot&) {}
+  LookupIndexSlot& operator=(const LookupIndexSlot&) { indexes.reset(); return *this; }
+};
+
 struct Board {
   std::vector<std::map<CellAddr, CalcValue>> values;  // one map per sheet
   std::vector<std::set<CellAddr>> pending;            // formula cells not yet computed
   const workbook::Workbook* workbook = nullptr;
+  /// Per sheet, counts the writes of `set`; a sheet past the list is not counted
+  /// (lookups then keep no index for it).
+  std::vector<std::uint64_t> writes;
+  LookupIndexSlot lookup_indexes;
 
   /// Stored values of every non-formula cell; every formula cell pending.
   static Board make(const workbook::Workbook& wb);

@@ -1,6 +1,7 @@
 // XML reading helpers shared by the workbook, styles, theme and worksheet readers.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <expected>
 #include <optional>
@@ -32,6 +33,18 @@ std::vector<kivo_xmltree::NodeId> children_named(const kivo_xmltree::XmlTree& tr
 /// Appends the unescaped text below `elem` in document order, skipping `rPh`
 /// subtrees, until `out` holds 1 MiB (cut at a UTF-8 character boundary).
 void collect_text(const kivo_xmltree::XmlTree& tree, kivo_xmltree::NodeId elem, std::string& out);
+
+/// The element's qualified name and the raw values of up to three attributes
+/// (by local name, the first of each), read from the start tag without copying.
+/// `ok` is false when a wanted value holds a reference, a CR or a non-ASCII byte,
+/// or the tag does not lex: read the tag with XmlTree::read_tag then.
+struct QuickTag {
+  bool ok = false;
+  std::string_view name;
+  std::array<std::optional<std::string_view>, 3> values;
+};
+QuickTag quick_tag(const kivo_xmltree::XmlTree& tree, kivo_xmltree::NodeId elem,
+                   const std::array<std::string_view, 3>& wanted);
 
 /// Local-name test of an element's start tag; false when the tag does not read.
 bool is_named(const kivo_xmltree::XmlTree& tree, kivo_xmltree::NodeId elem, std::string_view name);

@@ -101,3 +101,40 @@ TEST(Lookup, Table) {
 }
 
 }  // namespace
+
+namespace {
+
+// The same table looked up many times in one run: from a sheet that is not
+// written meanwhile (the lookups may then keep an index of the table) and from
+// the table's own sheet, written between lookups. Both must agree with the
+// cell-by-cell comparison: numbers equal at 15 digits, texts without case, the
+// first of equal keys, errors never equal.
+TEST(Lookup, RepeatedExactLookupsOfOneTable) {
+  SheetSpec table{"T", {{"A1", "10"}, {"A2", "'Apple"}, {"A3", "TRUE"}, {"A4", "0"}, {"A5", "10"},
+                        {"A6", "1.0000000000000002"}, {"A7", "#N/A"}, {"A8", "=B1+1"}, {"B1", "5"}}};
+  SheetSpec looks{"L", {}};
+  const std::pair<std::string, std::string> cases[] = {
+      {"10", "1"},   {"\"APPLE\"", "2"}, {"TRUE", "3"},  {"0", "4"},    {"1", "6"},
+      {"6", "8"},    {"\"missing\"", "#N/A"}, {"FALSE", "#N/A"}, {"7", "#N/A"}, {"1.00000000000001", "#N/A"},
+  };
+  std::vector<std::pair<std::string, std::string>> expected;
+  for (int round = 0; round < 3; ++round) {
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+      const std::uint32_t row = static_cast<std::uint32_t>(round * std::size(cases) + i + 1);
+      const std::string f = fmt::format("=MATCH({},T!$A$1:$A$8,0)", cases[i].first);
+      looks.cells.emplace_back(fmt::format("A{}", row), f);
+      table.cells.emplace_back(fmt::format("D{}", row), f);
+      // Writes to T between the lookups made from T itself.
+      table.cells.emplace_back(fmt::format("E{}", row), fmt::format("=B1+{}", row));
+      expected.emplace_back(fmt::format("L!A{}", row), cases[i].second);
+      expected.emplace_back(fmt::format("T!D{}", row), cases[i].second);
+    }
+  }
+  const auto results = recalc(workbook({table, looks}));
+  for (const auto& [cell, want] : expected) {
+    SCOPED_TRACE(cell);
+    EXPECT_EQ(results.at(cell), want);
+  }
+}
+
+}  // namespace

@@ -13,6 +13,19 @@ namespace kivo_sml::calc::kivo::fns {
 
 /// Calls f(const CellAddr&, const CalcValue&) for each filled cell of `rect` in
 /// ascending address order while f returns true; false when f stopped the walk.
+namespace detail {
+/// The first cell at or after `target`: a few steps forward first (rows are
+/// usually short), a search of the map only when they do not reach it.
+template <typename It, typename Map>
+It seek(It it, const Map& cells, const CellAddr& target) {
+  for (int step = 0; step < 8; ++step) {
+    if (it == cells.end() || !(it->first < target)) return it;
+    ++it;
+  }
+  return cells.lower_bound(target);
+}
+}  // namespace detail
+
 template <typename F>
 bool walk_present(const value::Board& board, const value::SheetRect& rect, F&& f) {
   if (rect.sheet >= board.values.size()) return true;
@@ -21,12 +34,12 @@ bool walk_present(const value::Board& board, const value::SheetRect& rect, F&& f
   while (it != cells.end() && it->first.row <= rect.last.row) {
     const CellAddr& a = it->first;
     if (a.col < rect.first.col) {
-      it = cells.lower_bound(CellAddr{a.row, rect.first.col});
+      it = detail::seek(it, cells, CellAddr{a.row, rect.first.col});
       continue;
     }
     if (a.col > rect.last.col) {
       if (a.row == UINT32_MAX) break;
-      it = cells.lower_bound(CellAddr{a.row + 1, rect.first.col});
+      it = detail::seek(it, cells, CellAddr{a.row + 1, rect.first.col});
       continue;
     }
     if (!f(a, it->second)) return false;

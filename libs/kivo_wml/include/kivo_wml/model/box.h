@@ -10,6 +10,7 @@
 #include <compare>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 namespace kivo_wml::model {
@@ -46,6 +47,16 @@ public:
     return *this;
   }
 
+  /// From anything a T is made of ("rId9" for a Box<std::string>).
+  template <typename U>
+    requires(std::is_constructible_v<T, U &&> && !std::is_same_v<std::remove_cvref_t<U>, Box> &&
+             !std::is_same_v<std::remove_cvref_t<U>, T> && !std::is_same_v<std::remove_cvref_t<U>, std::optional<T>> &&
+             !std::is_same_v<std::remove_cvref_t<U>, std::nullopt_t>)
+  Box& operator=(U&& value) {
+    m_ptr = std::make_unique<T>(std::forward<U>(value));
+    return *this;
+  }
+
   template <typename... Args>
   T& emplace(Args&&... args) {
     m_ptr = std::make_unique<T>(std::forward<Args>(args)...);
@@ -71,6 +82,11 @@ public:
     return *a.m_ptr == *b.m_ptr;
   }
   friend bool operator==(const Box& a, std::nullopt_t) { return !a.m_ptr; }
+  friend bool operator==(const Box& a, const T& b) { return a.m_ptr && *a.m_ptr == b; }
+  friend bool operator==(const Box& a, const std::optional<T>& b) {
+    if (!a.m_ptr || !b) return !a.m_ptr && !b;
+    return *a.m_ptr == *b;
+  }
 
 private:
   std::unique_ptr<T> m_ptr;

@@ -22,8 +22,8 @@ using ParaEntry = std::pair<SourcePos, ParaItem>;
 
 struct Hyperlink {
   std::vector<ParaEntry> items;         // the same kinds as a paragraph's
-  std::optional<std::string> r_id;      // r:id, relationships namespace
-  std::optional<std::string> anchor;    // w:anchor
+  Box<std::string> r_id;                // r:id, relationships namespace (boxed: keeps every
+  Box<std::string> anchor;              // w:anchor             paragraph item small)
   std::optional<bool> history;          // w:history as an on/off value
 
   friend bool operator==(const Hyperlink&, const Hyperlink&) = default;

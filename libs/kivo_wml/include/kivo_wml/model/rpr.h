@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "kivo_wml/model/box.h"
 #include "kivo_wml/model/ctx.h"
 
 namespace kivo_wml::model {
@@ -54,7 +55,7 @@ struct Shd {
 
 struct RPr {
   std::vector<std::pair<SourcePos, RPrKind>> order;  // typed fields read from the source, in source order
-  std::optional<Fonts> fonts;
+  Box<Fonts> fonts;                       // boxed: most runs have none
   std::optional<bool> b;
   std::optional<bool> i;
   std::optional<bool> strike;
@@ -63,7 +64,7 @@ struct RPr {
   std::optional<std::string> sz_cs;       // half-points
   std::optional<std::string> u;           // underline style
   std::optional<std::string> vert_align;  // superscript, subscript, baseline
-  std::optional<Shd> shd;
+  Box<Shd> shd;
   std::optional<std::string> highlight;   // highlight colour name
 
   /// True when the field of `kind` holds a value.

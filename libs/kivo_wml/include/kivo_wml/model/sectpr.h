@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "kivo_wml/model/box.h"
 #include "kivo_wml/model/ctx.h"
 
 namespace kivo_wml::model {
@@ -42,8 +43,8 @@ struct PageMar {
 
 struct SectPr {
   std::vector<std::pair<SourcePos, SectPrKind>> order;  // typed children read from the source
-  std::optional<PageSz> page_sz;
-  std::optional<PageMar> page_mar;
+  Box<PageSz> page_sz;    // boxed: keeps every body item small
+  Box<PageMar> page_mar;
 
   friend bool operator==(const SectPr&, const SectPr&) = default;
 };
