@@ -158,6 +158,13 @@ std::expected<void, std::string> SheetHost::open_file(const std::filesystem::pat
   return {};
 }
 
+std::expected<std::string, std::string> SheetHost::snapshot() const {
+  if (!m_doc) return std::unexpected(std::string("no workbook is open"));
+  auto bytes = m_doc->opened.workbook->serialize();
+  if (!bytes) return std::unexpected(bytes.error().display_text());
+  return std::move(*bytes);
+}
+
 void SheetHost::close_workbook() {
   cancel_edit();
   if (!m_doc) return;
@@ -165,7 +172,6 @@ void SheetHost::close_workbook() {
   m_doc.reset();
   // Unsaved edits are never dropped: their bytes go to a recovery copy.
   if (doc.is_modified() && m_env.keep_recovery) {
-    doc.drop_view_hold();
     if (auto bytes = doc.opened.workbook->serialize()) m_env.keep_recovery(doc.name, *bytes);
   }
   if (m_env.close_overlays) m_env.close_overlays();

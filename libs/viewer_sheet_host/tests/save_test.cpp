@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "fixture.h"
+#include "viewer_sheet_host/shell_port.h"
 
 using namespace sheet_host_test;
 namespace fs = std::filesystem;
@@ -186,7 +187,8 @@ TEST(SheetCommands, EffectsOfTheMenuCommands) {
   ASSERT_TRUE(kept.has_value());
   EXPECT_EQ(formula_bar_text(*kept, 0, 1, 1, typing_locale(kivo_ui::lang::Lang::En)), "unsaved");
 
-  // With nothing open, even Save is not run.
+  // With nothing open, even Save is not run, and there is nothing to snapshot.
+  EXPECT_FALSE(host.snapshot().has_value());
   EXPECT_FALSE(host.run_command(menu::SheetCmd::of(menu::SheetCmdKind::Save)));
 }
 
@@ -198,4 +200,19 @@ TEST(SaveWorkbook, SaveAsDialogAsksWithTheWorkbookFilter) {
   EXPECT_EQ(dialog.requests()[0].default_name, "book.xlsx");
   EXPECT_EQ(dialog.requests()[0].filter.label, "Excel (*.xlsx)");
   EXPECT_EQ(dialog.requests()[0].filter.extensions, (std::vector<std::string>{"xlsx"}));
+}
+
+
+TEST(ShellPort, TheOpenWorkbookAsTheShellSeesIt) {
+  HostFixture fx;
+  SheetHost host(fx.env());
+  ASSERT_TRUE(host.open_bytes(small_book(), fs::path("/nonexistent/book.xlsx")).has_value());
+  HostedWorkbook port(host);
+  EXPECT_FALSE(port.modified());
+  EXPECT_EQ(port.display_name(), "book.xlsx");
+  type_into(host, 0, 0, "3");
+  EXPECT_TRUE(port.modified());
+  auto bytes = port.snapshot();
+  ASSERT_TRUE(bytes.has_value());
+  EXPECT_TRUE(kivo_sml::Workbook::parse(*bytes).has_value());
 }

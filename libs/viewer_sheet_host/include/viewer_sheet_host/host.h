@@ -114,6 +114,9 @@ public:
   /// Cancels the edit and closes; unsaved edits are kept as a recovery copy first.
   void close_workbook();
   bool is_open() const { return m_doc.has_value(); }
+  /// The package bytes of the workbook as it stands (for recovery copies); the
+  /// open edit is not in it.
+  [[nodiscard]] std::expected<std::string, std::string> snapshot() const;
   const SheetDoc* doc() const { return m_doc ? &*m_doc : nullptr; }
   std::shared_ptr<const SheetView> view() const { return m_doc ? m_doc->view : nullptr; }
 
