@@ -212,6 +212,12 @@ TEST(ShellPort, TheOpenWorkbookAsTheShellSeesIt) {
   EXPECT_EQ(port.display_name(), "book.xlsx");
   type_into(host, 0, 0, "3");
   EXPECT_TRUE(port.modified());
+  // Keys as the shell's route delivers them.
+  host.select(2, 2);
+  EXPECT_TRUE(sheet_key(host, viewer::binding::Key::character("x"), "x", {}));
+  EXPECT_TRUE(sheet_key(host, viewer::binding::Key::of(viewer::binding::NamedKey::Tab), std::nullopt, {}));
+  EXPECT_EQ(cell_text(host, 0, 2, 2), "x");
+  EXPECT_EQ(host.doc()->nav.active_col, 3u);
   auto bytes = port.snapshot();
   ASSERT_TRUE(bytes.has_value());
   EXPECT_TRUE(kivo_sml::Workbook::parse(*bytes).has_value());
