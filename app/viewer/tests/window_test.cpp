@@ -119,12 +119,19 @@ public:
     const auto a = line.find('"'), b = line.rfind('"');
     return a == std::string::npos || b <= a ? std::string() : line.substr(a + 1, b - a - 1);
   }
-  // Waits until the title starts with `prefix` and answers it.
-  std::string title_when(const std::string& wid, const std::string& prefix) const {
+  // Waits until the title starts with `prefix` and answers it. A window that is
+  // gone (the program may replace its first window while it starts) is looked up
+  // again, and `wid` follows it.
+  std::string title_when(std::string& wid, const std::string& prefix) const {
     std::string t;
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 200; ++i) {
       t = title(wid);
       if (t.starts_with(prefix)) break;
+      if (t.empty()) {
+        const std::string again = trim(run_capture("DISPLAY=" + m_display + " xdotool search --onlyvisible --pid " +
+                                                   std::to_string(m_pid) + " --class '^viewer$' 2>/dev/null | tail -1"));
+        if (!again.empty()) wid = again;
+      }
       std::this_thread::sleep_for(100ms);
     }
     return t;
@@ -171,7 +178,7 @@ protected:
 
 TEST_F(WindowTest, DocumentOpensInTheWindowWithTitleEventsAndPixels) {
   Viewer v(display(), {"--cpu-present", kFixture}, "KIVO_DIAG=1");
-  const std::string wid = v.window_id();
+  std::string wid = v.window_id();
   ASSERT_FALSE(wid.empty()) << v.err();
   const std::string title = v.title_when(wid, "Kivo Vededo — window.docx");
   EXPECT_TRUE(title.starts_with("Kivo Vededo — window.docx · trang 1/")) << title;
@@ -233,7 +240,7 @@ TEST_F(WindowTest, DocumentOpensInTheWindowWithTitleEventsAndPixels) {
 
 TEST_F(WindowTest, MissingFileShowsTheFailureAndStillRuns) {
   Viewer v(display(), {"--cpu-present", "/nonexistent/missing.docx"});
-  const std::string wid = v.window_id();
+  std::string wid = v.window_id();
   ASSERT_FALSE(wid.empty()) << v.err();
   EXPECT_EQ(v.title_when(wid, "Kivo Vededo — kéo"), "Kivo Vededo — kéo-thả file .docx vào cửa sổ");
   const std::string events = v.events();
@@ -264,7 +271,7 @@ TEST_F(WindowTest, MissingFileShowsTheFailureAndStillRuns) {
 
 TEST_F(WindowTest, StartScreenWithoutAFileInEnglishFallsBackFromTheGpu) {
   Viewer v(display(), {}, "KIVO_LANG=en KIVO_FORCE_GPU=1");
-  const std::string wid = v.window_id();
+  std::string wid = v.window_id();
   ASSERT_FALSE(wid.empty()) << v.err();
   EXPECT_EQ(v.title_when(wid, "Kivo Vededo — drop"), "Kivo Vededo — drop a .docx file onto this window");
   EXPECT_NE(v.events().find(R"("kind":"cpu-present","note":"gpu_init_failed: )"), std::string::npos) << v.events();
