@@ -39,12 +39,16 @@ std::string_view trim_dots_and_spaces(std::string_view s) {
 
 // The extension rule of file names: the text after the last dot, where a name
 // whose only dot is its first character, and "..", have none.
-bool has_docx_extension(std::string_view name) {
+bool has_extension(std::string_view name, std::string_view wanted) {
   const auto dot = name.rfind('.');
   if (dot == std::string_view::npos || dot == 0 || name == "..") return false;
   const auto ext = name.substr(dot + 1);
-  return ext.size() == 4 && std::equal(ext.begin(), ext.end(), "docx",
-                                       [](char a, char b) { return (a | 0x20) == b; });
+  return ext.size() == wanted.size() &&
+         std::equal(ext.begin(), ext.end(), wanted.begin(), [](char a, char b) { return (a | 0x20) == b; });
+}
+
+bool is_copy_name(std::string_view name) {
+  return has_extension(name, extension_of(CopyKind::Document)) || has_extension(name, extension_of(CopyKind::Workbook));
 }
 
 std::uint64_t unix_secs(std::filesystem::file_time_type t) {
@@ -59,7 +63,9 @@ std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
 
 }  // namespace
 
-std::string stem_for(std::string_view display_name) {
+std::string_view extension_of(CopyKind kind) { return kind == CopyKind::Workbook ? "xlsx" : "docx"; }
+
+std::string stem_for(std::string_view display_name, CopyKind kind) {
   const std::string_view trimmed = kivo::utf8::trim_white_space(display_name);
   std::string mapped;
   for (std::size_t pos = 0; pos < trimmed.size();) {
@@ -84,8 +90,9 @@ std::string stem_for(std::string_view display_name) {
   }
   std::string_view stem = trim_dots_and_spaces(collapsed);
   if (stem.empty()) return "document";
-  if (stem.ends_with(".docx")) {
-    stem.remove_suffix(5);
+  const std::string suffix = fmt::format(".{}", extension_of(kind));
+  if (stem.ends_with(suffix)) {
+    stem.remove_suffix(suffix.size());
     stem = kivo::utf8::trim_white_space_end(stem);
     if (stem.empty()) return "document";
   }
@@ -109,7 +116,7 @@ std::vector<Entry> list() {
     std::error_code entry_ec;
     if (!entry.is_regular_file(entry_ec) || entry.is_symlink(entry_ec)) continue;
     const std::string name = kivo::utf8::to_utf8_lossy(entry.path().filename().native());
-    if (!has_docx_extension(name)) continue;
+    if (!is_copy_name(name)) continue;
     const auto written = entry.last_write_time(entry_ec);
     if (entry_ec) continue;
     found.push_back({entry.path(), name, unix_secs(written)});
@@ -129,12 +136,13 @@ std::vector<Entry> list() {
   return kept;
 }
 
-std::optional<std::filesystem::path> create(std::string_view display_name) {
+std::optional<std::filesystem::path> create(std::string_view display_name, CopyKind kind) {
   const auto dir = state_dir::sub("recovery");
   if (!dir) return std::nullopt;
-  const std::string stem = stem_for(display_name);
+  const std::string stem = stem_for(display_name, kind);
+  const std::string_view ext = extension_of(kind);
   for (int number = 0; number <= kMaxNumber; ++number) {
-    const auto path = *dir / (number == 0 ? fmt::format("{}.docx", stem) : fmt::format("{}-{}.docx", stem, number));
+    const auto path = *dir / (number == 0 ? fmt::format("{}.{}", stem, ext) : fmt::format("{}-{}.{}", stem, number, ext));
     const int fd = detail::open_private(path, O_WRONLY | O_CREAT | O_EXCL);
     if (fd >= 0) {
       ::close(fd);

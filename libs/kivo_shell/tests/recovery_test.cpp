@@ -39,6 +39,10 @@ TEST(RecoveryName, StemRules) {
     SCOPED_TRACE(display);
     EXPECT_EQ(stem_for(display), stem);
   }
+  // A workbook drops its own extension, not a document's.
+  EXPECT_EQ(stem_for("  Budget.xlsx ", CopyKind::Workbook), "Budget");
+  EXPECT_EQ(stem_for("Budget.docx", CopyKind::Workbook), "Budget.docx");
+  EXPECT_EQ(stem_for(".xlsx", CopyKind::Workbook), "xlsx");
 }
 
 class Recovery : public testing::StateTest {
@@ -66,6 +70,9 @@ TEST_F(Recovery, CreateTakesNumberedNamesUpToFifteen) {
   EXPECT_FALSE(create("Báo cáo: Q1/2024.docx"));
   EXPECT_EQ(mode_of(folder()), 0700);
   EXPECT_TRUE(create("Other"));
+  const auto book = create("Báo cáo: Q1/2024.xlsx", CopyKind::Workbook);  // its own names
+  ASSERT_TRUE(book);
+  EXPECT_EQ(book->filename().string(), "Báo cáo_ Q1_2024.xlsx");
 }
 
 TEST_F(Recovery, WriteOverwritesButNeverCreates) {
@@ -96,13 +103,14 @@ TEST_F(Recovery, ListingKeepsTenNewestAndDropsOldOnes) {
   put("new.docx", 0s);
   put("month.docx", std::chrono::seconds(31 * 86400));
   put("Upper.DOCX", 10s);
+  put("book.xlsx", 5s);
   put("x.docx.bak", 0s);
   put(".docx", 0s);
   std::filesystem::create_directories(folder() / "dir.docx");
   listed = list();
   std::vector<std::string> names;
   for (const auto& e : listed) names.push_back(e.name);
-  EXPECT_EQ(names, (std::vector<std::string>{"new.docx", "Upper.DOCX"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"new.docx", "book.xlsx", "Upper.DOCX"}));
   EXPECT_FALSE(std::filesystem::exists(folder() / "month.docx"));
   EXPECT_TRUE(std::filesystem::exists(folder() / "x.docx.bak"));
   EXPECT_EQ(listed[0].path, folder() / "new.docx");

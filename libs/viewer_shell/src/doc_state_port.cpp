@@ -2,6 +2,7 @@
 
 #include "viewer_doc/selection.h"
 #include "viewer_docio/save.h"
+#include "viewer_shell/save_notice.h"
 
 namespace viewer::shell::state {
 
@@ -13,7 +14,7 @@ SaveResult result_of(const save::Outcome& o) {
     case save::Outcome::Kind::NoChange: return {SaveOutcome::NoChange, {}};
     case save::Outcome::Kind::NotEditable: return {SaveOutcome::NotEditable, {}};
     case save::Outcome::Kind::NeedsPath: return {SaveOutcome::NeedsPath, {}};
-    case save::Outcome::Kind::Failed: return {SaveOutcome::Failed, o.error ? o.error->display_text() : std::string()};
+    case save::Outcome::Kind::Failed: return {SaveOutcome::Failed, o.error ? save_notice(*o.error) : std::string()};
   }
   return {SaveOutcome::Failed, {}};
 }
@@ -63,6 +64,16 @@ bool DocStatePort::commit_preedit(std::string_view text) {
   // A cell block or the read-only view drops the composition instead.
   if (!m_state.edit || !std::holds_alternative<doc_state::TextSelection>(m_state.selection)) return false;
   return m_state.type_text(text);
+}
+
+bool DocStatePort::apply_doc_defaults(const kivo_doc::defaults::DocDefaults& d) {
+  if (!m_state.edit) return false;
+  // The body text size as the document resolves it, so that headings left at
+  // their built-in size do not get it written out.
+  const auto body_size = m_state.engine.styles.run_props(std::nullopt, std::nullopt).size;
+  if (!m_state.edit->apply_doc_defaults(d, body_size)) return false;
+  m_state.clamp_cursor();
+  return true;
 }
 
 std::uint64_t DocStatePort::para_count() const { return m_state.edit ? m_state.edit->para_count() : 0; }

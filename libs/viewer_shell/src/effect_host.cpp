@@ -53,14 +53,15 @@ void Shell::apply_doc_edit() {
 }
 
 bool Shell::write_recovery() {
-  const auto keep = [&](std::string_view name, const std::expected<std::string, std::string>& bytes,
+  using kivo_shell::recovery::CopyKind;
+  const auto keep = [&](std::string_view name, CopyKind kind, const std::expected<std::string, std::string>& bytes,
                         std::optional<std::filesystem::path>& slot) {
     std::string error;
     if (!bytes) {
       error = bytes.error();
     } else if (!recovery) {
       error = "no state folder for recovery copies";
-    } else if (auto written = recovery->write(name, *bytes, slot)) {
+    } else if (auto written = recovery->write(name, kind, *bytes, slot)) {
       slot = *written;
       logs->event("recovery_write", {{"file", slot->string()}});
       return true;
@@ -72,8 +73,8 @@ bool Shell::write_recovery() {
     return false;
   };
   bool ok = true;
-  if (doc && doc->modified()) ok = keep(doc->display_name(), doc->snapshot(), recovery_path) && ok;
-  if (sheet && sheet->modified()) ok = keep(sheet->display_name(), sheet->snapshot(), sheet_recovery_path) && ok;
+  if (doc && doc->modified()) ok = keep(doc->display_name(), CopyKind::Document, doc->snapshot(), recovery_path) && ok;
+  if (sheet && sheet->modified()) ok = keep(sheet->display_name(), CopyKind::Workbook, sheet->snapshot(), sheet_recovery_path) && ok;
   return ok;
 }
 
@@ -263,7 +264,7 @@ void Shell::apply_effect(Effect e) {
     }
     case EffectKind::ApplyDocDefaults:
       if (doc) {
-        if (doc->apply_doc_defaults()) {
+        if (doc->apply_doc_defaults(doc_defaults->to_doc_defaults())) {
           apply_doc_edit();
         } else {
           messages.notice(t.prefs.apply_refused);

@@ -57,10 +57,11 @@ namespace {
 
 class LocalRecovery final : public RecoveryStore {
  public:
-  std::expected<std::filesystem::path, std::string> write(std::string_view display_name, std::string_view bytes,
+  std::expected<std::filesystem::path, std::string> write(std::string_view display_name,
+                                                          kivo_shell::recovery::CopyKind kind, std::string_view bytes,
                                                           const std::optional<std::filesystem::path>& existing) override {
     std::optional<std::filesystem::path> path = existing;
-    if (!path) path = kivo_shell::recovery::create(display_name);
+    if (!path) path = kivo_shell::recovery::create(display_name, kind);
     if (!path) return std::unexpected("no recovery copy can be created");
     if (const auto ec = kivo_shell::recovery::write(*path, bytes)) return std::unexpected(ec.message());
     return *path;

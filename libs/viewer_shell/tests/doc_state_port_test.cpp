@@ -57,5 +57,26 @@ TEST(DocStatePort, CompositionTypesAndMarksTheDocumentModified) {
   EXPECT_TRUE(doc.caret_xy());
 }
 
+TEST(DocStatePort, DocumentDefaultsApplyAsOneUndoableEdit) {
+  KIVO_NEED_FONTS();
+  const std::string styles = std::string("<w:styles") + std::string(doc_state::test::kNamespaces) +
+                             "><w:docDefaults><w:rPrDefault><w:rPr><w:sz w:val=\"22\"/></w:rPr></w:rPrDefault>"
+                             "</w:docDefaults></w:styles>";
+  DocStatePort doc(doc_state::test::laid_state(p("one") + p("two"), styles));
+  ASSERT_TRUE(doc.doc_state().edit->attach_styles(styles).value_or(false));
+  const auto body_size = [&] { return doc.doc_state().engine.styles.run_props(std::nullopt, std::nullopt).size; };
+
+  EXPECT_FALSE(doc.apply_doc_defaults({}));  // nothing asked for
+  kivo_doc::defaults::DocDefaults d;
+  d.size = 40;
+  ASSERT_TRUE(doc.apply_doc_defaults(d));
+  EXPECT_TRUE(doc.relayout().second);  // styles changed: the full path
+  EXPECT_EQ(body_size(), 40u);
+  EXPECT_TRUE(doc.modified());
+  ASSERT_TRUE(doc.doc_state().undo(false));
+  doc.relayout();
+  EXPECT_EQ(body_size(), 22u);
+}
+
 }  // namespace
 }  // namespace viewer::shell::state

@@ -127,11 +127,13 @@ struct FakeRecovery : RecoveryStore {
   Journal* j;
   bool fail = false;
   explicit FakeRecovery(Journal* journal) : j(journal) {}
-  std::expected<std::filesystem::path, std::string> write(std::string_view name, std::string_view bytes,
+  std::expected<std::filesystem::path, std::string> write(std::string_view name, kivo_shell::recovery::CopyKind kind,
+                                                          std::string_view bytes,
                                                           const std::optional<std::filesystem::path>&) override {
     if (fail) return std::unexpected("disk full");
     j->add("recovery " + std::string(name) + " " + std::string(bytes));
-    return std::filesystem::path("/state/recovery") / (std::string(name) + ".docx");
+    return std::filesystem::path("/state/recovery") /
+           (std::string(name) + "." + std::string(kivo_shell::recovery::extension_of(kind)));
   }
   void discard(const std::filesystem::path& p) override { j->add("discard " + p.string()); }
 };

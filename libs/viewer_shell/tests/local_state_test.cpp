@@ -50,9 +50,9 @@ TEST(LocalState, RecoveryCopiesAndLogsLandInTheStateFolder) {
   }
   const std::string dir = std::getenv("KIVO_STATE_DIR");
   auto store = local_recovery_store();
-  auto first = store->write("Báo cáo", "bytes-1", std::nullopt);
+  auto first = store->write("Báo cáo", kivo_shell::recovery::CopyKind::Document, "bytes-1", std::nullopt);
   ASSERT_TRUE(first) << first.error();
-  auto again = store->write("Báo cáo", "bytes-2", *first);
+  auto again = store->write("Báo cáo", kivo_shell::recovery::CopyKind::Document, "bytes-2", *first);
   ASSERT_TRUE(again);
   EXPECT_EQ(*again, *first);
   std::ifstream in(*first, std::ios::binary);
@@ -61,6 +61,38 @@ TEST(LocalState, RecoveryCopiesAndLogsLandInTheStateFolder) {
   EXPECT_EQ(got.str(), "bytes-2");
   store->discard(*first);
   EXPECT_FALSE(std::filesystem::exists(*first));
+
+  // A copy is named by the kind of file it holds; a document's name is as it
+  // always was.
+  using kivo_shell::recovery::CopyKind;
+  struct Case {
+    std::string_view display_name;
+    CopyKind kind;
+    std::string_view file_name;
+  };
+  const Case cases[] = {
+      {"Báo cáo", CopyKind::Document, "Báo cáo.docx"},
+      {"Report.docx", CopyKind::Document, "Report.docx"},
+      {"Budget.xlsx", CopyKind::Workbook, "Budget.xlsx"},
+      {"Budget", CopyKind::Workbook, "Budget.xlsx"},
+      {"Sổ chi: 2024/Q1.XLSX", CopyKind::Workbook, "Sổ chi_ 2024_Q1.XLSX.xlsx"},
+      {"Report.docx", CopyKind::Workbook, "Report.docx.xlsx"},
+      {"data.csv", CopyKind::Workbook, "data.csv.xlsx"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.display_name);
+    const auto copy = store->write(c.display_name, c.kind, "PK", std::nullopt);
+    ASSERT_TRUE(copy) << copy.error();
+    EXPECT_EQ(copy->filename().string(), c.file_name);
+    store->discard(*copy);
+  }
+  // A second copy of the same workbook takes the next number before the extension.
+  const auto one = store->write("Budget", CopyKind::Workbook, "PK", std::nullopt);
+  const auto two = store->write("Budget", CopyKind::Workbook, "PK", std::nullopt);
+  ASSERT_TRUE(one && two);
+  EXPECT_EQ(two->filename().string(), "Budget-1.xlsx");
+  store->discard(*one);
+  store->discard(*two);
   local_logs()->update_line("stale message cycle=3 dropped");
   std::ifstream log(std::filesystem::path(dir) / "update.log");
   std::string line;

@@ -1,13 +1,14 @@
-// Recovery copies: snapshots of modified documents kept as ordinary .docx files
-// in the folder "recovery" of the state folder, so that closing, quitting or a
-// crash does not lose edits.
+// Recovery copies: snapshots of modified documents and workbooks kept as
+// ordinary .docx and .xlsx files in the folder "recovery" of the state folder,
+// so that closing, quitting or a crash does not lose edits.
 //
-// A copy is reserved empty by create() under a name made from the document's
-// display name ("Báo cáo: Q1/2024.docx" gives "Báo cáo_ Q1_2024.docx", then
-// "-1" to "-15" before ".docx" when taken), overwritten by write() while the
-// document stays open, and cleaned up by list() once it is beyond the ten
-// newest or older than thirty days. Files are created with rights 0600: they
-// hold document contents. All of it runs on the event-loop thread.
+// A copy is reserved empty by create() under a name made from the display name
+// and the kind of file ("Báo cáo: Q1/2024.docx" gives "Báo cáo_ Q1_2024.docx",
+// then "-1" to "-15" before the extension when taken; a workbook's copy ends in
+// ".xlsx"), overwritten by write() while the document stays open, and cleaned up
+// by list() once it is beyond the ten newest or older than thirty days. Files
+// are created with rights 0600: they hold document contents. All of it runs on
+// the event-loop thread.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +26,15 @@ inline constexpr std::uint64_t kMaxAgeSecs = 2'592'000;  // 30 days
 inline constexpr std::size_t kMaxStemChars = 60;         // Unicode scalar values
 inline constexpr int kMaxNumber = 15;                    // "-1" to "-15"
 
+/// The kind of file a copy holds, which gives its extension.
+enum class CopyKind : std::uint8_t {
+  Document,  // ".docx"
+  Workbook,  // ".xlsx"
+};
+
+/// The extension of a copy of that kind, without the dot.
+std::string_view extension_of(CopyKind kind);
+
 /// One recovery copy found on disk.
 struct Entry {
   std::filesystem::path path;
@@ -34,7 +44,7 @@ struct Entry {
   friend bool operator==(const Entry&, const Entry&) = default;
 };
 
-/// The copies (files named *.docx, any case), newest first, at most ten.
+/// The copies (files named *.docx or *.xlsx, any case), newest first, at most ten.
 /// Deletes, ignoring failures, the copies beyond the ten newest and those last
 /// written more than thirty days ago (never for a time before 1970). Empty when
 /// the folder cannot be had or read.
@@ -42,14 +52,15 @@ std::vector<Entry> list();
 
 /// The file name stem for a display name: trimmed, characters other than
 /// letters, digits, space, "-", "." and "_" made "_", ".." made "_", dots and
-/// spaces trimmed, a final ".docx" removed, "document" when nothing is left,
-/// at most 60 characters.
-std::string stem_for(std::string_view display_name);
+/// spaces trimmed, a final ".docx" (".xlsx" for a workbook) removed, "document"
+/// when nothing is left, at most 60 characters.
+std::string stem_for(std::string_view display_name, CopyKind kind = CopyKind::Document);
 
 /// Reserves a new empty copy for `display_name`: "<stem>.docx", else
-/// "<stem>-1.docx" to "<stem>-15.docx", whichever is free first, created
-/// exclusively. None when all are taken or on any other failure.
-std::optional<std::filesystem::path> create(std::string_view display_name);
+/// "<stem>-1.docx" to "<stem>-15.docx" (".xlsx" for a workbook), whichever is
+/// free first, created exclusively. None when all are taken or on any other
+/// failure.
+std::optional<std::filesystem::path> create(std::string_view display_name, CopyKind kind = CopyKind::Document);
 
 /// Writes `bytes` over the existing file at `path` and flushes it to the disk.
 /// A missing file is an error; it is not created.

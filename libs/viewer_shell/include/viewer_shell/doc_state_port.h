@@ -31,6 +31,7 @@ class DocStatePort final : public OpenDocument, public motion::MotionDoc {
   std::optional<std::filesystem::path> path() const override { return m_state.path(); }
   std::expected<std::string, std::string> snapshot() const override;
   bool commit_preedit(std::string_view text) override;
+  bool apply_doc_defaults(const kivo_doc::defaults::DocDefaults& d) override;
 
   // Caret motion.
   bool read_only() const override { return !m_state.edit; }

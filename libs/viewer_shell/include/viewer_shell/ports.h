@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "kivo_doc/defaults.h"
+#include "kivo_shell/recovery.h"
 #include "kivo_ui/combo.h"
 #include "viewer_binding/keymap.h"
 #include "viewer_shell/effect.h"
@@ -97,8 +99,9 @@ class OpenDocument {
   virtual std::optional<std::filesystem::path> path() const = 0;
   /// The bytes of the document as it stands, for a recovery copy.
   virtual std::expected<std::string, std::string> snapshot() const = 0;
-  /// Applies the user's document defaults; whether anything changed.
-  virtual bool apply_doc_defaults() { return false; }
+  /// Applies the user's document defaults `d` as one undoable edit; whether
+  /// anything changed.
+  virtual bool apply_doc_defaults(const kivo_doc::defaults::DocDefaults& /*d*/) { return false; }
   /// Drops an open IME composition into the document as text, or discards it
   /// (cell block, read-only); whether the document changed.
   virtual bool commit_preedit(std::string_view /*text*/) { return false; }
@@ -119,9 +122,11 @@ class OpenWorkbook {
 class RecoveryStore {
  public:
   virtual ~RecoveryStore() = default;
-  /// Writes `bytes` as the recovery copy of a document named `display_name`,
-  /// over `existing` when it is given; the path written, or the error text.
+  /// Writes `bytes` as the recovery copy of a document or workbook (`kind`)
+  /// named `display_name`, over `existing` when it is given; the path written,
+  /// or the error text.
   virtual std::expected<std::filesystem::path, std::string> write(std::string_view display_name,
+                                                                   kivo_shell::recovery::CopyKind kind,
                                                                    std::string_view bytes,
                                                                    const std::optional<std::filesystem::path>& existing) = 0;
   /// Deletes a copy that is no longer needed, ignoring failures.
