@@ -25,8 +25,10 @@ EditView EditDoc::view() const {
     for (const auto& [id, props] : m_row_props) set.ids.insert(id);
   }
 
+  const std::vector<effective::BodyEntry> body = effective_body();
+  out.items.reserve(body.size());
   MatCursor c;
-  for (const auto& e : effective_body()) {
+  for (const auto& e : body) {
     switch (e.kind) {
       case effective::BodyKind::SrcParagraph:
       case effective::BodyKind::NewParagraph: {
