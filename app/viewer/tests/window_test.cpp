@@ -10,6 +10,7 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <map>
 #include <string>
 #include <thread>
 
@@ -141,6 +142,34 @@ public:
   std::string err() const { return read_file(m_state / "stderr.txt"); }
   const fs::path& state() const { return m_state; }
   int pid() const { return m_pid; }
+  // The window's place on the screen: X, Y, WIDTH and HEIGHT as xdotool gives them.
+  std::map<std::string, int> geometry(const std::string& wid) const {
+    std::map<std::string, int> g{{"X", 0}, {"Y", 0}, {"WIDTH", 0}, {"HEIGHT", 0}};
+    const std::string text = run_capture("DISPLAY=" + m_display + " xdotool getwindowgeometry --shell " + wid);
+    for (auto& [key, value] : g) {
+      const auto at = text.find(key + "=");
+      if (at != std::string::npos) value = std::stoi(text.substr(at + key.size() + 1));
+    }
+    return g;
+  }
+  // Screenshots into `shot` until the ImageMagick reading `fx` of the w×h box in
+  // the middle of the window is above `above` (a frame may still be on its way),
+  // at most 20 times; answers the last reading (empty without ImageMagick).
+  std::string middle_reading(const std::string& wid, const fs::path& shot, int w, int h, const std::string& fx,
+                             double above) const {
+    const auto g = geometry(wid);
+    const int cx = g.at("X") + g.at("WIDTH") / 2, cy = g.at("Y") + g.at("HEIGHT") / 2;
+    std::string reading;
+    for (int i = 0; i < 20; ++i) {
+      run_capture("DISPLAY=" + m_display + " timeout 20 import -window root " + shot.string());
+      reading = run_capture("convert " + shot.string() + " -crop " + std::to_string(w) + "x" + std::to_string(h) + "+" +
+                            std::to_string(cx - w / 2) + "+" + std::to_string(cy - h / 2) + " -format '%[fx:" + fx +
+                            "]' info:");
+      if (!reading.empty() && std::stod(reading) > above) break;
+      std::this_thread::sleep_for(250ms);
+    }
+    return reading;
+  }
   double cpu_seconds() const {
     std::istringstream in(read_file("/proc/" + std::to_string(m_pid) + "/stat"));
     std::string f;
@@ -193,27 +222,14 @@ TEST_F(WindowTest, DocumentOpensInTheWindowWithTitleEventsAndPixels) {
 
   // The page sits in the middle of the window on the canvas.
   const fs::path shot = v.state() / "shot.png";
-  const std::string geom = run_capture("DISPLAY=" + display() + " xdotool getwindowgeometry --shell " + wid);
-  auto geom_value = [&](const std::string& key) {
-    const auto at = geom.find(key + "=");
-    return at == std::string::npos ? 0 : std::stoi(geom.substr(at + key.size() + 1));
-  };
-  const int cx = geom_value("X") + geom_value("WIDTH") / 2, cy = geom_value("Y") + geom_value("HEIGHT") / 2;
-  // The title is set just before the frame is presented: allow the frame a moment.
-  std::string page_mean;
-  for (int i = 0; i < 20; ++i) {
-    run_capture("DISPLAY=" + display() + " timeout 20 import -window root " + shot.string());
-    page_mean = run_capture("convert " + shot.string() + " -crop 200x200+" + std::to_string(cx - 100) + "+" +
-                            std::to_string(cy - 100) + " -format '%[fx:mean]' info:");
-    if (!page_mean.empty() && std::stod(page_mean) > 0.6) break;
-    std::this_thread::sleep_for(250ms);
-  }
-  const std::string whole_dev = run_capture("convert " + shot.string() + " -crop " + std::to_string(geom_value("WIDTH")) +
-                                            "x" + std::to_string(geom_value("HEIGHT")) + "+" +
-                                            std::to_string(geom_value("X")) + "+" + std::to_string(geom_value("Y")) +
+  const std::string page_mean = v.middle_reading(wid, shot, 200, 200, "mean", 0.6);
+  const auto g = v.geometry(wid);
+  const std::string whole_dev = run_capture("convert " + shot.string() + " -crop " + std::to_string(g.at("WIDTH")) +
+                                            "x" + std::to_string(g.at("HEIGHT")) + "+" + std::to_string(g.at("X")) +
+                                            "+" + std::to_string(g.at("Y")) +
                                             " -format '%[fx:standard_deviation]' info:");
   ASSERT_FALSE(page_mean.empty()) << "imagemagick missing";
-  EXPECT_GT(std::stod(page_mean), 0.6) << "page region; geometry " << geom;
+  EXPECT_GT(std::stod(page_mean), 0.6) << "page region";
   EXPECT_GT(std::stod(whole_dev), 0.01) << "the window is not one flat colour";
 
   // Idle: the loop sleeps in its event wait.
@@ -249,21 +265,7 @@ TEST_F(WindowTest, MissingFileShowsTheFailureAndStillRuns) {
   EXPECT_NE(v.err().find("open failed: cannot read the file: "), std::string::npos) << v.err();
 
   // The three failure lines are drawn across the middle of the start screen.
-  const fs::path shot = v.state() / "shot.png";
-  const std::string geom = run_capture("DISPLAY=" + display() + " xdotool getwindowgeometry --shell " + wid);
-  auto geom_value = [&](const std::string& key) {
-    const auto at = geom.find(key + "=");
-    return at == std::string::npos ? 0 : std::stoi(geom.substr(at + key.size() + 1));
-  };
-  const int cx = geom_value("X") + geom_value("WIDTH") / 2, cy = geom_value("Y") + geom_value("HEIGHT") / 2;
-  std::string dev;
-  for (int i = 0; i < 20; ++i) {
-    run_capture("DISPLAY=" + display() + " timeout 20 import -window root " + shot.string());
-    dev = run_capture("convert " + shot.string() + " -crop 600x120+" + std::to_string(cx - 300) + "+" +
-                      std::to_string(cy - 60) + " -format '%[fx:standard_deviation]' info:");
-    if (!dev.empty() && std::stod(dev) > 0.01) break;
-    std::this_thread::sleep_for(250ms);
-  }
+  const std::string dev = v.middle_reading(wid, v.state() / "shot.png", 600, 120, "standard_deviation", 0.01);
   ASSERT_FALSE(dev.empty());
   EXPECT_GT(std::stod(dev), 0.01) << "text in the middle of the window";
   EXPECT_EQ(v.stop(), 0);
