@@ -144,10 +144,10 @@ TEST(FloatBox, PositionsInEachReferenceFrame) {
     float x, y;
   };
   // "relativeFrom|inner XML" as a positionH or positionV element.
-  const auto pos = [](std::string_view axis, std::string_view spec) {
-    const std::size_t bar = spec.find('|');
-    return "<wp:position" + std::string(axis) + R"( relativeFrom=")" + std::string(spec.substr(0, bar)) + "\">" +
-           std::string(spec.substr(bar + 1)) + "</wp:position" + std::string(axis) + ">";
+  const auto pos = [](std::string_view axis, std::string_view desc) {
+    const std::size_t bar = desc.find('|');
+    return "<wp:position" + std::string(axis) + R"( relativeFrom=")" + std::string(desc.substr(0, bar)) + "\">" +
+           std::string(desc.substr(bar + 1)) + "</wp:position" + std::string(axis) + ">";
   };
   const Case cases[] = {
       // Picture 1000 × 500; column 1440..10466; paragraph top 3000; anchor at (5000, 3100), pitch 276.
