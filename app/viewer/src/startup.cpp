@@ -8,6 +8,7 @@
 
 #include "doc_tool.h"
 #include "viewer_i18n/strings.h"
+#include "viewer_settings/settings.h"
 #include "viewer_shell_run/shell.h"
 #include "viewer_shell_run/window_args.h"
 
@@ -53,7 +54,6 @@ kivo_ui::lang::Lang pick_language(std::optional<std::string_view> env, std::opti
 kivo_ui::lang::Lang current_language() { return g_lang; }
 
 int run(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
-  // FIXME: also read the language stored in the settings file once local state exists.
   g_lang = pick_language(env_text("KIVO_LANG"), std::nullopt, system_locale());
   i18n::set_current_lang(g_lang);
 
@@ -64,6 +64,11 @@ int run(std::span<const std::string> args, std::ostream& out, std::ostream& err)
     out << kVersion << '\n';
     return 0;
   }
+  // A broken text set is reported here, before anything shows a text.
+  if (auto texts = i18n::strings::check(); !texts) {
+    err << texts.error() << '\n';
+    return 1;
+  }
   if (cli::option_value(args, "--png")) {
     if (!cli::option_value(args, "--file")) {
       err << kDocToolUsage << '\n';
@@ -71,6 +76,10 @@ int run(std::span<const std::string> args, std::ostream& out, std::ostream& err)
     }
     return cli::run_doc_tool(args, out, err);
   }
+  // The window program keeps its state in the state folder: the language stored
+  // in the settings counts from here (the document tool leaves the folder alone).
+  g_lang = pick_language(env_text("KIVO_LANG"), settings::load().lang, system_locale());
+  i18n::set_current_lang(g_lang);
   return run_window_program(args);
 }
 
