@@ -9,7 +9,6 @@
 #include <iostream>
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
 #include "doc_layer.h"
 #include "kivo_base/ascii.h"
@@ -18,6 +17,7 @@
 #include "viewer_i18n/title.h"
 #include "viewer_present/diag.h"
 #include "viewer_present/presenter.h"
+#include "viewer_settings/settings.h"
 #include "viewer_shell_run/event_log.h"
 
 namespace viewer::shell {
@@ -91,16 +91,7 @@ bool env_is_one(const char* name) {
 }
 
 std::string renderer_from_settings() {
-  const auto dir = state_dir();
-  if (!dir) return "cpu";
-  std::ifstream in(*dir / "ui.json", std::ios::binary);
-  if (!in) return "cpu";
-  const auto json = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
-  if (!json.is_object()) return "cpu";
-  const auto it = json.find("renderer");
-  if (it == json.end() || !it->is_string()) return "cpu";
-  const std::string value = it->get<std::string>();
-  return value == "gpu" ? "gpu" : "cpu";
+  return settings::load().renderer == settings::Renderer::Gpu ? "gpu" : "cpu";
 }
 
 double ms_between(Clock::time_point a, Clock::time_point b) {

@@ -1,7 +1,6 @@
-// A small writer of the local event log events.jsonl, used until the shell is
-// wired to the local-state library: one compact JSON object a line, keys sorted,
-// with "ev" and "ts" (Unix seconds). Each line is one open, one write and one
-// close; failures are silent.
+// The window's events in the local event log events.jsonl, written through the
+// local-state library: one compact JSON object a line, keys sorted, with "ev" and
+// "ts" (Unix seconds); failures are silent.
 #pragma once
 
 #include <filesystem>
@@ -13,8 +12,8 @@
 
 namespace viewer::shell {
 
-/// KIVO_STATE_DIR when set, else ~/.kivo-trial; created with owner-only rights.
-/// None when there is no base or it cannot be created.
+/// The state folder (KIVO_STATE_DIR when set, else ~/.kivo-trial), created with
+/// owner-only rights; none when there is no base or it cannot be created.
 std::optional<std::filesystem::path> state_dir();
 
 /// The line for `name` with `fields` at `ts`, without the line feed.
