@@ -25,9 +25,8 @@ std::string_view trim_ascii(std::string_view s) {
   return s;
 }
 
-// An XDG base folder: the variable when it holds an absolute path (the base
-// directory specification ignores relative ones), else $HOME joined with
-// `fallback`.
+// An XDG base folder: the variable when it holds an absolute path (relative ones do
+// not count), else $HOME joined with `fallback`.
 std::optional<std::filesystem::path> xdg_dir(const char* variable, const char* fallback) {
   if (const char* v = std::getenv(variable); v && v[0] == '/') return std::filesystem::path(v);
   if (const char* home = std::getenv("HOME"); home && home[0] != '\0') return std::filesystem::path(home) / fallback;
